@@ -1,0 +1,343 @@
+#include "skinplugin/skin/zip_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace skin {
+namespace {
+
+constexpr uint32_t kLocalSig = 0x04034b50;
+constexpr uint32_t kCentralSig = 0x02014b50;
+constexpr uint32_t kEndSig = 0x06054b50;
+constexpr uint32_t kZip64LocatorSig = 0x07064b50;
+constexpr uint32_t kDescriptorSig = 0x08074b50;
+constexpr size_t kLocalSize = 30, kCentralSize = 46, kEndSize = 22, kZip64LocatorSize = 20;
+constexpr size_t kMaxCommentScan = 0xFFFF + kEndSize;  // the end record sits in the last 65557 bytes
+
+constexpr uint16_t kFlagEncrypted = 1 << 0;
+constexpr uint16_t kFlagDescriptor = 1 << 3;
+constexpr uint16_t kFlagStrongEncryption = 1 << 6;
+constexpr uint16_t kFlagUtf8 = 1 << 11;
+constexpr uint16_t kMethodStored = 0, kMethodDeflated = 8;
+
+// A bounds-checked little-endian view of the archive.
+class Bytes {
+ public:
+  explicit Bytes(std::span<const uint8_t> b) : b_(b) {}
+  size_t size() const { return b_.size(); }
+  bool Has(uint64_t offset, uint64_t length) const {
+    return offset <= b_.size() && length <= b_.size() - offset;
+  }
+  uint16_t U16(size_t at) const { return uint16_t(b_[at] | b_[at + 1] << 8); }
+  uint32_t U32(size_t at) const { return uint32_t(U16(at)) | uint32_t(U16(at + 2)) << 16; }
+  std::span<const uint8_t> Sub(size_t at, size_t length) const { return b_.subspan(at, length); }
+  std::string Text(size_t at, size_t length) const {
+    return std::string(reinterpret_cast<const char*>(b_.data() + at), length);
+  }
+
+ private:
+  std::span<const uint8_t> b_;
+};
+
+struct Entry {
+  std::string stored_name;
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  uint32_t crc = 0;
+  uint64_t compressed = 0;
+  uint64_t uncompressed = 0;
+  uint64_t local_offset = 0;
+};
+
+enum class InflateStatus { kOk, kDamaged, kTooLarge };
+
+struct Inflated {
+  InflateStatus status = InflateStatus::kDamaged;
+  std::vector<uint8_t> bytes;
+  size_t consumed = 0;  // compressed bytes read up to the end of the stream
+};
+
+// Raw deflate of `input` into at most `limit` bytes, growing the buffer as output arrives so a
+// lying size never costs memory it does not fill. `budget` is charged with all output produced.
+Inflated InflateRaw(std::span<const uint8_t> input, uint64_t limit, uint64_t& budget_used) {
+  Inflated out;
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return out;
+  z.next_in = const_cast<Bytef*>(input.data());
+  z.avail_in = static_cast<uInt>(input.size());
+  // One byte past the limit tells "exactly limit" from "more than limit".
+  const uint64_t cap = limit + 1;
+  out.bytes.resize(static_cast<size_t>(std::min<uint64_t>(cap, 64 * 1024)));
+  size_t produced = 0;
+  int rc = Z_OK;
+  while (true) {
+    if (produced == out.bytes.size()) {
+      if (out.bytes.size() >= cap) break;
+      out.bytes.resize(static_cast<size_t>(std::min<uint64_t>(cap, uint64_t(out.bytes.size()) * 2)));
+    }
+    z.next_out = out.bytes.data() + produced;
+    z.avail_out = static_cast<uInt>(out.bytes.size() - produced);
+    const uInt before = z.avail_out;
+    rc = inflate(&z, Z_NO_FLUSH);
+    produced += before - z.avail_out;
+    if (rc != Z_OK) break;
+    if (z.avail_out != 0 && z.avail_in == 0) break;  // input used up before the end of stream
+  }
+  budget_used += produced;
+  out.consumed = input.size() - z.avail_in;
+  inflateEnd(&z);
+  out.bytes.resize(produced);
+  if (produced > limit) out.status = InflateStatus::kTooLarge;
+  else if (rc == Z_STREAM_END) out.status = InflateStatus::kOk;
+  return out;
+}
+
+class Extractor {
+ public:
+  Extractor(std::span<const uint8_t> archive, FileSink& sink, ZipResult& result)
+      : bytes_(archive), sink_(sink), result_(result) {}
+
+  void Run() {
+    if (bytes_.size() > kZipMaxArchiveBytes) return Report(ZipProblem::kArchiveTooLarge, {});
+    const std::optional<size_t> end = FindEndRecord();
+    if (!end) return Recover();
+    if (!ReadDirectory(*end)) return;
+    for (const Entry& e : entries_) Extract(e);
+  }
+
+ private:
+  void Report(ZipProblem p, std::string entry) { result_.problems.push_back({p, std::move(entry)}); }
+  bool Skip(ZipProblem p, const Entry& e) {
+    Report(p, e.stored_name);
+    return false;
+  }
+  uint64_t TotalLeft() const { return inflated_ >= kZipMaxTotalBytes ? 0 : kZipMaxTotalBytes - inflated_; }
+
+  std::optional<size_t> FindEndRecord() const {
+    if (bytes_.size() < kEndSize) return std::nullopt;
+    const size_t last = bytes_.size() - kEndSize;
+    const size_t first = bytes_.size() > kMaxCommentScan ? bytes_.size() - kMaxCommentScan : 0;
+    for (size_t at = last + 1; at-- > first;) {
+      if (bytes_.U32(at) == kEndSig && at + kEndSize + bytes_.U16(at + 20) <= bytes_.size()) return at;
+    }
+    return std::nullopt;
+  }
+
+  // Reads the central directory into entries_. False when nothing more is to be done.
+  bool ReadDirectory(size_t end) {
+    if (end >= kZip64LocatorSize && bytes_.U32(end - kZip64LocatorSize) == kZip64LocatorSig) {
+      Report(ZipProblem::kUnsupportedArchive, {});
+      return false;
+    }
+    const uint16_t disk = bytes_.U16(end + 4), directory_disk = bytes_.U16(end + 6);
+    const uint16_t here = bytes_.U16(end + 8), count = bytes_.U16(end + 10);
+    const uint32_t size = bytes_.U32(end + 12), offset = bytes_.U32(end + 16);
+    if (disk != 0 || directory_disk != 0 || here != count) {
+      Report(ZipProblem::kUnsupportedArchive, {});
+      return false;
+    }
+    // Data put in front of the archive (self-extractors) shifts every offset: the directory
+    // then ends where the end record starts, not where its offset says.
+    uint64_t start = offset;
+    int64_t shift = 0;
+    if (!(bytes_.Has(start, 4) && bytes_.U32(start) == kCentralSig) && count > 0 && size <= end &&
+        bytes_.U32(end - size) == kCentralSig) {
+      start = end - size;
+      shift = int64_t(start) - int64_t(offset);
+    }
+    size_t at = static_cast<size_t>(std::min<uint64_t>(start, bytes_.size()));
+    for (size_t i = 0; i < count; ++i) {
+      if (i == kZipMaxEntries) {
+        Report(ZipProblem::kTooManyEntries, {});
+        break;
+      }
+      if (!bytes_.Has(at, kCentralSize) || bytes_.U32(at) != kCentralSig ||
+          !bytes_.Has(at + kCentralSize, uint64_t(bytes_.U16(at + 28)) + bytes_.U16(at + 30) + bytes_.U16(at + 32))) {
+        if (entries_.empty()) {
+          // Nothing usable in the directory: read the entries one after another instead.
+          Recover();
+          return false;
+        }
+        Report(ZipProblem::kDirectoryDamaged, {});
+        break;
+      }
+      Entry e;
+      e.flags = bytes_.U16(at + 8);
+      e.method = bytes_.U16(at + 10);
+      e.crc = bytes_.U32(at + 16);
+      e.compressed = bytes_.U32(at + 20);
+      e.uncompressed = bytes_.U32(at + 24);
+      const uint16_t name_length = bytes_.U16(at + 28);
+      e.local_offset = uint64_t(int64_t(bytes_.U32(at + 42)) + shift);
+      e.stored_name = bytes_.Text(at + kCentralSize, name_length);
+      at += kCentralSize + name_length + bytes_.U16(at + 30) + bytes_.U16(at + 32);
+      entries_.push_back(std::move(e));
+    }
+    return true;
+  }
+
+  // Without a usable directory (a truncated download cuts it off first), walk the local
+  // headers from the front and take every entry whose data is complete.
+  void Recover() {
+    size_t at = 0;
+    while (at + 4 <= bytes_.size() && bytes_.U32(at) != kLocalSig) ++at;
+    if (at + 4 > bytes_.size()) return Report(ZipProblem::kNotAnArchive, {});
+    Report(ZipProblem::kDirectoryDamaged, {});
+    for (size_t n = 0; bytes_.Has(at, kLocalSize) && bytes_.U32(at) == kLocalSig; ++n) {
+      if (n == kZipMaxEntries) return Report(ZipProblem::kTooManyEntries, {});
+      Entry e;
+      e.flags = bytes_.U16(at + 6);
+      e.method = bytes_.U16(at + 8);
+      e.crc = bytes_.U32(at + 14);
+      e.compressed = bytes_.U32(at + 18);
+      e.uncompressed = bytes_.U32(at + 22);
+      e.local_offset = at;
+      const uint64_t data = at + kLocalSize + uint64_t(bytes_.U16(at + 26)) + bytes_.U16(at + 28);
+      if (!bytes_.Has(at + kLocalSize, bytes_.U16(at + 26))) return;
+      e.stored_name = bytes_.Text(at + kLocalSize, bytes_.U16(at + 26));
+      if (e.flags & kFlagDescriptor) {
+        // Sizes follow the data; only a deflate stream tells where its data ends.
+        if (e.method != kMethodDeflated || !bytes_.Has(data, 0)) return Report(ZipProblem::kEntryDamaged, e.stored_name);
+        const std::optional<size_t> next = ExtractStreamed(e, static_cast<size_t>(data));
+        if (!next) return;
+        at = *next;
+        continue;
+      }
+      Extract(e);
+      if (!bytes_.Has(data, e.compressed)) return;
+      at = static_cast<size_t>(data + e.compressed);
+    }
+  }
+
+  // Checks that do not need the data. False when the entry is skipped.
+  bool Admit(const Entry& e, EntryName& name) {
+    const ReducedName reduced = ReduceEntryName(e.stored_name);
+    if (reduced.verdict == NameVerdict::kDirectory) return false;
+    if (reduced.verdict == NameVerdict::kRejected) return Skip(ZipProblem::kBadName, e);
+    if (e.flags & (kFlagEncrypted | kFlagStrongEncryption)) return Skip(ZipProblem::kEncrypted, e);
+    if (e.method != kMethodStored && e.method != kMethodDeflated) return Skip(ZipProblem::kUnsupportedMethod, e);
+    if (e.compressed == 0xFFFFFFFF || e.uncompressed == 0xFFFFFFFF) return Skip(ZipProblem::kUnsupportedArchive, e);
+    if (e.uncompressed > kZipMaxEntryBytes) return Skip(ZipProblem::kEntryTooLarge, e);
+    name = EntryName{reduced.name, (e.flags & kFlagUtf8) != 0};
+    if (sink_.Exists(name)) {
+      result_.skipped_existing.push_back(name);
+      return false;
+    }
+    if (e.uncompressed > TotalLeft()) return Skip(ZipProblem::kTotalSizeLimit, e);
+    return true;
+  }
+
+  void Extract(const Entry& e) {
+    EntryName name;
+    if (!Admit(e, name)) return;
+    const uint64_t at = e.local_offset;
+    if (!bytes_.Has(at, kLocalSize) || bytes_.U32(at) != kLocalSig) return Report(ZipProblem::kEntryDamaged, e.stored_name);
+    const uint64_t data = at + kLocalSize + uint64_t(bytes_.U16(at + 26)) + bytes_.U16(at + 28);
+    // Well-formed entries never share data, so their compressed sizes add up to less than the
+    // archive; more means entries overlap, the trick that turns one stream into many bombs.
+    compressed_ += e.compressed;
+    if (!bytes_.Has(data, e.compressed) || compressed_ > bytes_.size())
+      return Report(ZipProblem::kEntryDamaged, e.stored_name);
+    const std::span<const uint8_t> input = bytes_.Sub(static_cast<size_t>(data), static_cast<size_t>(e.compressed));
+    if (e.method == kMethodStored) {
+      if (e.compressed != e.uncompressed) return Report(ZipProblem::kEntryDamaged, e.stored_name);
+      inflated_ += input.size();
+      return Deliver(e, name, input, e.crc);
+    }
+    const Inflated out = InflateRaw(input, e.uncompressed, inflated_);
+    if (out.status != InflateStatus::kOk || out.bytes.size() != e.uncompressed)
+      return Report(ZipProblem::kEntryDamaged, e.stored_name);
+    Deliver(e, name, out.bytes, e.crc);
+  }
+
+  // A recovered entry whose sizes follow its data: inflate to the end of the stream, then
+  // read the descriptor. Returns where the next local header starts.
+  std::optional<size_t> ExtractStreamed(const Entry& e, size_t data) {
+    EntryName name;
+    const bool admitted = Admit(e, name);
+    const uint64_t limit = std::min<uint64_t>(kZipMaxEntryBytes, TotalLeft());
+    const Inflated out = InflateRaw(bytes_.Sub(data, bytes_.size() - data), limit, inflated_);
+    if (out.status != InflateStatus::kOk) {
+      if (admitted) Report(ZipProblem::kEntryDamaged, e.stored_name);
+      return std::nullopt;
+    }
+    size_t at = data + out.consumed;
+    if (bytes_.Has(at, 4) && bytes_.U32(at) == kDescriptorSig) at += 4;
+    if (!bytes_.Has(at, 12)) {
+      if (admitted) Report(ZipProblem::kEntryDamaged, e.stored_name);
+      return std::nullopt;
+    }
+    const uint32_t crc = bytes_.U32(at);
+    if (admitted) {
+      if (bytes_.U32(at + 8) != out.bytes.size()) Report(ZipProblem::kEntryDamaged, e.stored_name);
+      else Deliver(e, name, out.bytes, crc);
+    }
+    return at + 12;
+  }
+
+  void Deliver(const Entry& e, const EntryName& name, std::span<const uint8_t> content, uint32_t crc) {
+    const uLong actual = crc32_z(crc32_z(0, nullptr, 0), content.data(), content.size());
+    if (actual != crc) return Report(ZipProblem::kCrcMismatch, e.stored_name);
+    if (!sink_.Write(name, content)) return Report(ZipProblem::kWriteFailed, e.stored_name);
+    result_.written.push_back(name);
+  }
+
+  Bytes bytes_;
+  FileSink& sink_;
+  ZipResult& result_;
+  std::vector<Entry> entries_;
+  uint64_t inflated_ = 0;
+  uint64_t compressed_ = 0;
+};
+
+}  // namespace
+
+bool ZipResult::Has(ZipProblem p) const {
+  return std::any_of(problems.begin(), problems.end(), [p](const ZipIssue& i) { return i.problem == p; });
+}
+
+ZipResult ExtractAllFlat(std::span<const uint8_t> archive, FileSink& sink) {
+  ZipResult result;
+  Extractor(archive, sink, result).Run();
+  return result;
+}
+
+const char* ZipProblemText(ZipProblem p) {
+  switch (p) {
+    case ZipProblem::kArchiveTooLarge: return "皮肤压缩包太大，无法读取";
+    case ZipProblem::kNotAnArchive: return "皮肤文件已损坏或不是 ZIP 压缩包";
+    case ZipProblem::kDirectoryDamaged: return "压缩包目录已损坏，只解压了能读出的文件";
+    case ZipProblem::kUnsupportedArchive: return "不支持的压缩包格式 (ZIP64 或分卷压缩)";
+    case ZipProblem::kTooManyEntries: return "压缩包中的文件太多，其余文件未解压";
+    case ZipProblem::kTotalSizeLimit: return "解压后的总大小超出限制，文件未解压";
+    case ZipProblem::kEntryTooLarge: return "文件太大，未解压";
+    case ZipProblem::kBadName: return "文件名无效，未解压";
+    case ZipProblem::kEncrypted: return "文件已加密，未解压";
+    case ZipProblem::kUnsupportedMethod: return "不支持的压缩方式，未解压";
+    case ZipProblem::kEntryDamaged: return "文件数据已损坏，未解压";
+    case ZipProblem::kCrcMismatch: return "文件校验 (CRC) 错误，未解压";
+    case ZipProblem::kWriteFailed: return "无法写入解压的文件";
+  }
+  return "";
+}
+
+bool MemorySink::Exists(const EntryName& name) {
+  return std::any_of(files.begin(), files.end(), [&](const File& f) { return SameFileName(f.name, name); });
+}
+
+bool MemorySink::Write(const EntryName& name, std::span<const uint8_t> bytes) {
+  if (Exists(name)) return false;
+  files.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  return true;
+}
+
+const MemorySink::File* MemorySink::Find(std::string_view name) const {
+  const EntryName wanted{std::string(name), true};
+  for (const File& f : files)
+    if (SameFileName(f.name, wanted)) return &f;
+  return nullptr;
+}
+
+}  // namespace skin
