@@ -1,0 +1,51 @@
+#include "skinplugin/mainwindow/title_scroll.h"
+
+namespace mainwin {
+
+std::optional<std::wstring> TitleWithLength(std::wstring_view title,
+                                            std::wstring_view length_text) {
+  if (length_text.empty() || length_text.front() < L'0' || length_text.front() > L'9') {
+    return std::nullopt;
+  }
+  if (length_text.front() == L'0') length_text.remove_prefix(1);
+  std::wstring text(title);
+  text += L"（";
+  text += length_text;
+  text += L"）";
+  return text;
+}
+
+bool NeedsScrollGap(int text_width, int panel_width) { return text_width >= panel_width - 1; }
+
+TitleScroll ScrollStart(int panel_width) { return {1, panel_width + 1}; }
+
+ScrollTick ScrollStep(TitleScroll now, int text_width, int panel_width) {
+  --now.first;
+  // A wide title: the copy waits until the end of the text is 10 pixels inside the panel.
+  if (text_width <= panel_width || now.first <= -(text_width - panel_width + 10)) --now.second;
+  if (now.second <= 1) return {ScrollStart(panel_width), true};
+  return {now, false};
+}
+
+bool ScrollLabelsVisible(std::wstring_view title, bool status_line_visible) {
+  if (status_line_visible) return false;
+  for (wchar_t c : title) {
+    if (c > L' ') return true;
+  }
+  return false;
+}
+
+std::wstring PlaylistTitleLabel(int index, std::wstring_view name) {
+  std::wstring label = std::to_wstring(index + 1);
+  label += L". ";
+  label += name;
+  return label;
+}
+
+std::wstring PlaylistTimeLabel(std::wstring_view length_text) {
+  std::wstring label(length_text);
+  if (!label.empty() && label.front() == L'0') label.front() = L' ';
+  return label;
+}
+
+}  // namespace mainwin

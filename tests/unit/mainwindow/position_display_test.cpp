@@ -1,0 +1,307 @@
+#include "skinplugin/mainwindow/position_display.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "tests/unit/mainwindow/geometry_tie.h"
+
+namespace mainwin {
+namespace {
+
+using test::Tie;
+
+// The normal position bar: 248 wide with a 28-pixel knob, 220 pixels of travel.
+constexpr int kBar = 248;
+constexpr int kKnob = 28;
+
+PositionUpdate Update(int32_t pos, int32_t len, std::string_view len_text = "003:20") {
+  PositionUpdate u;
+  u.time_text = "001:23";
+  u.length_text = len_text;
+  u.position = pos;
+  u.length = len;
+  u.track_loaded = true;
+  u.bar_width = kBar;
+  u.knob_width = kKnob;
+  return u;
+}
+
+// A display that is already showing a track of length 100 at position 40.
+PositionDisplay Playing() {
+  PositionDisplay d;
+  d.length_text = "003:20";
+  d.last_position = 40;
+  d.last_length = 100;
+  return d;
+}
+
+TEST(TimeDigits, ReadsFiveDigitsAndStopsAtTheFirstNonDigit) {
+  struct Row {
+    const char* text;
+    int count;
+    std::array<int, 5> value;
+    bool first_shown;
+    const char* note;
+  };
+  const Row rows[] = {
+      {"000:00", 5, {0, 0, 0, 0, 0}, false, "hundreds digit 0 hides it"},
+      {"103:07", 5, {1, 0, 3, 0, 7}, true, "all five show"},
+      {"012:3x", 4, {0, 1, 2, 3, 0}, false, "last character not a digit"},
+      {"1a3:07", 1, {1, 0, 0, 0, 0}, true, "stops at the second character"},
+      {"12", 2, {1, 2, 0, 0, 0}, true, "short text: missing characters are non-digits"},
+      {"", 0, {0, 0, 0, 0, 0}, false, "empty"},
+      {"999-59", 5, {9, 9, 9, 5, 9}, true, "the separator is not read"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    const TimeDigits d = ReadTimeDigits(r.text);
+    EXPECT_EQ(d.count, r.count);
+    for (int i = 0; i < r.count; ++i) EXPECT_EQ(d.value[i], r.value[i]) << i;
+    EXPECT_EQ(d.FirstShown(), r.first_shown);
+  }
+}
+
+TEST(TimeDigits, SourceRectangles) {
+  // Hundreds digit one pixel further left than the others.
+  EXPECT_EQ(Tie(BigDigitSource(0, 3, 9, 13)), Tie(Rect{26, 0, 35, 13}));
+  EXPECT_EQ(Tie(BigDigitSource(1, 3, 9, 13)), Tie(Rect{27, 0, 36, 13}));
+  EXPECT_EQ(Tie(BigDigitSource(4, 0, 9, 9)), Tie(Rect{0, 0, 9, 9}));
+  EXPECT_EQ(Tie(SmallDigitSource(0)), Tie(Rect{0, 6, 5, 12}));
+  EXPECT_EQ(Tie(SmallDigitSource(7)), Tie(Rect{35, 6, 40, 12}));
+}
+
+TEST(SetPosition, EndOfTrackWhileTheEndCounterIsZeroOrOne) {
+  struct Row {
+    int32_t end_before;
+    int32_t pos;
+    bool loaded;
+    bool repeat;
+    bool end_track;
+    bool advance_next;
+    int32_t end_after;
+    const char* note;
+  };
+  const Row rows[] = {
+      {0, 98, true, false, true, false, 0, "length - 2 ends the display"},
+      {1, 98, true, false, true, false, 1, "still ends with the counter at 1"},
+      {0, 100, true, false, true, false, 1, "reaching the length counts"},
+      {1, 100, true, false, false, false, 0, "third time past the end: ordinary update"},
+      {0, 98, true, true, true, true, 0, "repeat asks for the next entry"},
+      {0, 98, false, true, false, false, 0, "no track loaded: nothing to end"},
+      {0, 97, true, true, false, false, 0, "length - 3 is still playing"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    PositionDisplay d = Playing();
+    SetPositionCounters c{0, r.end_before};
+    PositionUpdate u = Update(r.pos, 100);
+    u.track_loaded = r.loaded;
+    u.repeat = r.repeat;
+    const PositionActions a = SetPositionStep(d, c, u);
+    EXPECT_EQ(a.end_track, r.end_track);
+    EXPECT_EQ(a.advance_next, r.advance_next);
+    EXPECT_EQ(c.end, r.end_after);
+    EXPECT_EQ(d.last_position, r.pos);
+  }
+}
+
+TEST(SetPosition, PastTheEndTheThirdTimeRedrawsPlayButShowsNoPosition) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c{0, 1};
+  const PositionActions a = SetPositionStep(d, c, Update(101, 100));
+  EXPECT_TRUE(a.draw_play_image);
+  EXPECT_FALSE(a.show_position);
+  EXPECT_EQ(c.end, 0);
+}
+
+TEST(SetPosition, FirstUpdateAfterASeekIsIgnoredEvenIfThePositionDiffers) {
+  PositionDisplay d = Playing();
+  d.skip_after_seek = true;
+  SetPositionCounters c;
+  PositionActions a = SetPositionStep(d, c, Update(75, 100));
+  EXPECT_FALSE(a.show_position);
+  EXPECT_FALSE(d.skip_after_seek);
+  EXPECT_EQ(d.last_position, 40);
+  EXPECT_EQ(c.skip, 1);
+
+  a = SetPositionStep(d, c, Update(76, 100));
+  EXPECT_TRUE(a.show_position);
+  EXPECT_EQ(d.last_position, 76);
+  EXPECT_EQ(a.knob_offset, 220 * 76 / 100);
+}
+
+TEST(SetPosition, UnchangedPositionAndDraggingStopEarly) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  EXPECT_FALSE(SetPositionStep(d, c, Update(40, 100)).show_position);
+  PositionUpdate u = Update(60, 100);
+  u.dragging = true;
+  EXPECT_FALSE(SetPositionStep(d, c, u).show_position);
+  EXPECT_EQ(d.last_position, 40);
+}
+
+TEST(SetPosition, LengthTextRefreshesTheTitleAndOnlyARealLengthGoesToThePlaylist) {
+  struct Row {
+    const char* length_text;
+    int32_t pos;
+    bool refresh;
+    bool write;
+    const char* note;
+  };
+  const Row rows[] = {
+      {"003:20", 50, false, false, "unchanged"},
+      {"004:00", 50, true, true, "new length"},
+      {"000:00", 50, true, false, "length not reported yet"},
+      {"003:20", 0, true, true, "position 0 refreshes again"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    PositionDisplay d = Playing();
+    SetPositionCounters c;
+    const PositionActions a = SetPositionStep(d, c, Update(r.pos, 100, r.length_text));
+    EXPECT_EQ(a.refresh_title, r.refresh);
+    EXPECT_EQ(a.write_length_to_playlist, r.write);
+    EXPECT_EQ(d.length_text, r.length_text);
+  }
+}
+
+TEST(SetPosition, ATrackStartsWhenTheKnobIsHidden) {
+  PositionDisplay d;
+  SetPositionCounters c;
+  PositionUpdate u = Update(5, 100);
+  u.track_loaded = false;
+  const PositionActions a = SetPositionStep(d, c, u);
+  EXPECT_TRUE(a.draw_play_image);
+  EXPECT_TRUE(a.track_starting);
+  EXPECT_TRUE(a.show_position);
+  EXPECT_EQ(a.knob_offset, 11);
+  EXPECT_EQ(d.time_text, "001:23");
+}
+
+TEST(SetPosition, PositionZeroRestartsTheDisplay) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  const PositionActions a = SetPositionStep(d, c, Update(0, 100));
+  EXPECT_TRUE(a.restart);
+  EXPECT_TRUE(a.track_starting);  // the knob was just hidden
+  EXPECT_TRUE(a.show_position);
+  EXPECT_EQ(a.knob_offset, 0);
+}
+
+TEST(SetPosition, PausedKeepsTheIndicatorButMovesTheKnob) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  PositionUpdate u = Update(0, 100);
+  u.paused = true;
+  const PositionActions a = SetPositionStep(d, c, u);
+  EXPECT_FALSE(a.restart);
+  EXPECT_FALSE(a.draw_play_image);
+  EXPECT_FALSE(a.track_starting);
+  EXPECT_TRUE(a.show_position);
+}
+
+TEST(SetPosition, ShadeModeChoosesTheSmallKnobPiece) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  PositionUpdate u = Update(50, 100);
+  u.shade = true;
+  u.bar_width = 17;
+  u.knob_width = 3;
+  const PositionActions a = SetPositionStep(d, c, u);
+  EXPECT_EQ(a.knob_offset, 7);
+  EXPECT_EQ(a.shade_knob, ShadeKnob::Middle);
+}
+
+TEST(SetPosition, ExtremeLengthsNeitherWrapNorLeaveTheBar) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  PositionActions a = SetPositionStep(d, c, Update(kMax - 10, kMax));
+  EXPECT_TRUE(a.show_position);
+  EXPECT_EQ(a.knob_offset, 219);
+  // length - 2 would wrap in 32 bits and miss the end.
+  d = Playing();
+  c = {};
+  a = SetPositionStep(d, c, Update(5, kMin));
+  EXPECT_FALSE(a.show_position);
+  EXPECT_TRUE(a.end_track);
+}
+
+TEST(PositionKnob, PlacementIsKeptOnTheBar) {
+  struct Row {
+    int64_t pos, len;
+    int offset;
+  };
+  const Row rows[] = {{0, 100, 0}, {50, 100, 110}, {99, 100, 217}, {100, 100, 220},
+                      {150, 100, 220}, {-5, 100, 0}, {10, 0, 0}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(PositionKnobOffset(r.pos, r.len, kBar, kKnob), r.offset) << r.pos << "/" << r.len;
+  }
+}
+
+TEST(PositionKnob, ReleaseSeeksByTheKnobsTravel) {
+  struct Row {
+    int32_t last_pos, last_len;
+    int d, start;
+    int32_t expected;
+    const char* note;
+  };
+  const Row rows[] = {
+      {104, 1000, 0, 22, 4, "far left: 104 - 22*1000/220"},
+      {105, 1000, 0, 23, 1, "far left: quotient truncated toward zero (104.5 -> 104)"},
+      {105, 1000, -6, 23, 1, "a knob left of the bar counts as the far left"},
+      {500, 1000, 165, 110, 750, "drag right"},
+      {500, 1000, 110, 110, 500, "no movement"},
+      {0, 1000, 0, 100, 0, "never before the start"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    EXPECT_EQ(SeekPositionOnRelease(r.last_pos, r.last_len, r.d, r.start, kBar, kKnob),
+              r.expected);
+  }
+}
+
+TEST(ShadeKnob, PieceByOffset) {
+  // Shade bar 17 wide, knob 3: travel 14, half 7.
+  struct Row {
+    int d;
+    ShadeKnob piece;
+  };
+  const Row rows[] = {{-1, ShadeKnob::Keep},  {0, ShadeKnob::Left},    {5, ShadeKnob::Left},
+                      {6, ShadeKnob::Middle}, {8, ShadeKnob::Middle},  {9, ShadeKnob::Right},
+                      {14, ShadeKnob::Right}, {15, ShadeKnob::Keep}};
+  for (const Row& r : rows) EXPECT_EQ(ShadeKnobImage(r.d, 17, 3), r.piece) << r.d;
+}
+
+TEST(PauseBlink, AlternatesAndKeepsAZeroHundredsDigitHidden) {
+  struct Row {
+    bool phase;
+    const char* time;
+    BlinkStep expected;
+  };
+  const Row rows[] = {
+      {false, "103:07", {true, true, true}},
+      {true, "103:07", {false, false, false}},
+      {false, "003:07", {false, true, true}},
+      {true, "003:07", {false, false, false}},
+  };
+  for (const Row& r : rows) {
+    const BlinkStep s = PauseBlink(r.phase, r.time);
+    EXPECT_EQ(s.first_visible, r.expected.first_visible) << r.time << r.phase;
+    EXPECT_EQ(s.others_visible, r.expected.others_visible) << r.time << r.phase;
+    EXPECT_EQ(s.phase, r.expected.phase);
+  }
+}
+
+TEST(PlayerState, LoadedAndPaused) {
+  EXPECT_EQ(PlayerState(true, false), 1);
+  EXPECT_EQ(PlayerState(true, true), 2);
+  EXPECT_EQ(PlayerState(false, false), 3);
+  EXPECT_EQ(PlayerState(false, true), 3);
+}
+
+}  // namespace
+}  // namespace mainwin
