@@ -19,7 +19,8 @@ enum class SliderPart : uint8_t { Knob, Bar };
 
 // New knob offset while pressing or dragging. On the knob the pointer x is relative to the
 // knob and the knob moves by pointer_x - grab_x; on the bar it is relative to the bar and the
-// knob is centred on it. The result lies in 0..max_offset.
+// knob is centred on it. The result lies in 0..max_offset: bar width - knob width for all
+// three sliders (the volume's press and move alike, so a drag reaches 100 %).
 int DragKnobOffset(SliderPart part, int offset, int pointer_x, int grab_x, int knob_width,
                    int max_offset);
 

@@ -46,7 +46,8 @@ struct MoveResult {
   std::optional<Point> playlist;   // new playlist window left/top when docked
 };
 
-// One pointer move while dragging the main window.
+// One pointer move while dragging the main window. After the shade button's click, call it once
+// with grab == pointer: the window re-snaps (and a docked playlist follows) for its new size.
 MoveResult MoveWithSnap(const MoveInput& in, const DockState& dock);
 
 // Left-button release ends the drag: a move that ended snapped to the playlist window docks.
