@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace skin {
@@ -53,46 +55,65 @@ struct Entry {
 
 enum class InflateStatus { kOk, kDamaged, kTooLarge };
 
-struct Inflated {
-  InflateStatus status = InflateStatus::kDamaged;
-  std::vector<uint8_t> bytes;
-  size_t consumed = 0;  // compressed bytes read up to the end of the stream
-};
+// Deflate packs at most 258 bytes into 2 bits: no stream unpacks to more than this.
+uint64_t MaxInflatedSize(uint64_t compressed) { return compressed * 1032 + 1024; }
 
-// Raw deflate of `input` into at most `limit` bytes, growing the buffer as output arrives so a
-// lying size never costs memory it does not fill. `budget` is charged with all output produced.
-Inflated InflateRaw(std::span<const uint8_t> input, uint64_t limit, uint64_t& budget_used) {
-  Inflated out;
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return out;
-  z.next_in = const_cast<Bytef*>(input.data());
-  z.avail_in = static_cast<uInt>(input.size());
-  // One byte past the limit tells "exactly limit" from "more than limit".
-  const uint64_t cap = limit + 1;
-  out.bytes.resize(static_cast<size_t>(std::min<uint64_t>(cap, 64 * 1024)));
-  size_t produced = 0;
-  int rc = Z_OK;
-  while (true) {
-    if (produced == out.bytes.size()) {
-      if (out.bytes.size() >= cap) break;
-      out.bytes.resize(static_cast<size_t>(std::min<uint64_t>(cap, uint64_t(out.bytes.size()) * 2)));
+// Raw deflate into one buffer kept from entry to entry (a skin is a dozen files: one allocation).
+class Inflater {
+ public:
+  // Unpacks `input` into at most `limit` bytes; `budget_used` is charged with all output.
+  // With `size_known` the buffer is sized once for `limit`, but never beyond what the input
+  // could unpack to, so a lying size costs no memory that is not filled.
+  InflateStatus Run(std::span<const uint8_t> input, uint64_t limit, bool size_known, uint64_t& budget_used) {
+    produced_ = consumed_ = 0;
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return InflateStatus::kDamaged;
+    z.next_in = const_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    // One byte past the limit tells "exactly limit" from "more than limit".
+    const uint64_t cap = limit + 1;
+    uint64_t size = std::min(cap, MaxInflatedSize(input.size()));
+    if (!size_known) size = std::min<uint64_t>(size, 64 * 1024);
+    Reserve(static_cast<size_t>(size));
+    int rc = Z_OK;
+    while (true) {
+      if (produced_ == capacity_) {
+        if (capacity_ >= cap) break;
+        Reserve(static_cast<size_t>(std::min<uint64_t>(cap, uint64_t(capacity_) * 2)));
+      }
+      z.next_out = buffer_.get() + produced_;
+      z.avail_out = static_cast<uInt>(capacity_ - produced_);
+      const uInt before = z.avail_out;
+      rc = inflate(&z, Z_NO_FLUSH);
+      produced_ += before - z.avail_out;
+      if (rc != Z_OK) break;
+      if (z.avail_out != 0 && z.avail_in == 0) break;  // input used up before the end of stream
     }
-    z.next_out = out.bytes.data() + produced;
-    z.avail_out = static_cast<uInt>(out.bytes.size() - produced);
-    const uInt before = z.avail_out;
-    rc = inflate(&z, Z_NO_FLUSH);
-    produced += before - z.avail_out;
-    if (rc != Z_OK) break;
-    if (z.avail_out != 0 && z.avail_in == 0) break;  // input used up before the end of stream
+    budget_used += produced_;
+    consumed_ = input.size() - z.avail_in;
+    inflateEnd(&z);
+    if (produced_ > limit) return InflateStatus::kTooLarge;
+    return rc == Z_STREAM_END ? InflateStatus::kOk : InflateStatus::kDamaged;
   }
-  budget_used += produced;
-  out.consumed = input.size() - z.avail_in;
-  inflateEnd(&z);
-  out.bytes.resize(produced);
-  if (produced > limit) out.status = InflateStatus::kTooLarge;
-  else if (rc == Z_STREAM_END) out.status = InflateStatus::kOk;
-  return out;
-}
+
+  std::span<const uint8_t> output() const { return {buffer_.get(), produced_}; }
+  size_t consumed() const { return consumed_; }  // compressed bytes up to the end of the stream
+
+ private:
+  void Reserve(size_t n) {
+    if (n <= capacity_) return;
+    // Not value-initialised: inflate writes every byte that is read back.
+    std::unique_ptr<uint8_t[]> grown = std::make_unique_for_overwrite<uint8_t[]>(n);
+    if (produced_ > 0) std::memcpy(grown.get(), buffer_.get(), produced_);
+    buffer_ = std::move(grown);
+    capacity_ = n;
+  }
+
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
+  size_t produced_ = 0;
+  size_t consumed_ = 0;
+};
 
 class Extractor {
  public:
@@ -246,10 +267,10 @@ class Extractor {
       inflated_ += input.size();
       return Deliver(e, name, input, e.crc);
     }
-    const Inflated out = InflateRaw(input, e.uncompressed, inflated_);
-    if (out.status != InflateStatus::kOk || out.bytes.size() != e.uncompressed)
+    if (inflater_.Run(input, e.uncompressed, true, inflated_) != InflateStatus::kOk ||
+        inflater_.output().size() != e.uncompressed)
       return Report(ZipProblem::kEntryDamaged, e.stored_name);
-    Deliver(e, name, out.bytes, e.crc);
+    Deliver(e, name, inflater_.output(), e.crc);
   }
 
   // A recovered entry whose sizes follow its data: inflate to the end of the stream, then
@@ -258,12 +279,11 @@ class Extractor {
     EntryName name;
     const bool admitted = Admit(e, name);
     const uint64_t limit = std::min<uint64_t>(kZipMaxEntryBytes, TotalLeft());
-    const Inflated out = InflateRaw(bytes_.Sub(data, bytes_.size() - data), limit, inflated_);
-    if (out.status != InflateStatus::kOk) {
+    if (inflater_.Run(bytes_.Sub(data, bytes_.size() - data), limit, false, inflated_) != InflateStatus::kOk) {
       if (admitted) Report(ZipProblem::kEntryDamaged, e.stored_name);
       return std::nullopt;
     }
-    size_t at = data + out.consumed;
+    size_t at = data + inflater_.consumed();
     if (bytes_.Has(at, 4) && bytes_.U32(at) == kDescriptorSig) at += 4;
     if (!bytes_.Has(at, 12)) {
       if (admitted) Report(ZipProblem::kEntryDamaged, e.stored_name);
@@ -271,8 +291,8 @@ class Extractor {
     }
     const uint32_t crc = bytes_.U32(at);
     if (admitted) {
-      if (bytes_.U32(at + 8) != out.bytes.size()) Report(ZipProblem::kEntryDamaged, e.stored_name);
-      else Deliver(e, name, out.bytes, crc);
+      if (bytes_.U32(at + 8) != inflater_.output().size()) Report(ZipProblem::kEntryDamaged, e.stored_name);
+      else Deliver(e, name, inflater_.output(), crc);
     }
     return at + 12;
   }
@@ -288,6 +308,7 @@ class Extractor {
   FileSink& sink_;
   ZipResult& result_;
   std::vector<Entry> entries_;
+  Inflater inflater_;
   uint64_t inflated_ = 0;
   uint64_t compressed_ = 0;
 };

@@ -1,0 +1,322 @@
+#include "skinplugin/skin/zip_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/skin/zip_fixture.h"
+
+namespace skin {
+namespace {
+
+using fixture::Bytes;
+using fixture::ZipEntry;
+using fixture::ZipWriter;
+
+std::string Text(const MemorySink::File* f) { return f ? std::string(f->bytes.begin(), f->bytes.end()) : "<missing>"; }
+
+std::vector<std::string> Names(const std::vector<EntryName>& names) {
+  std::vector<std::string> out;
+  for (const EntryName& n : names) out.push_back(n.bytes);
+  return out;
+}
+
+std::vector<ZipProblem> Problems(const ZipResult& r) {
+  std::vector<ZipProblem> out;
+  for (const ZipIssue& i : r.problems) out.push_back(i.problem);
+  return out;
+}
+
+// A skin as Windows archivers make it: bitmaps in a sub-folder, backslashes, a folder entry.
+std::vector<uint8_t> SkinArchive() {
+  ZipWriter w;
+  w.Add({.name = "MySkin\\", .content = {}, .deflate = false});
+  w.Add({.name = "MySkin\\main.bmp", .content = Bytes(std::string(3000, 'm'))});
+  w.Add({.name = "MySkin\\cbuttons.bmp", .content = Bytes("stored bytes"), .deflate = false});
+  w.Add({.name = "MySkin/sub/pledit.txt", .content = Bytes("[Text]\r\nNormal=#00FF00\r\n")});
+  return w.Finish({.comment = "a comment after the end record"});
+}
+
+TEST(ExtractAllFlat, SkinInSubFolderLandsFlat) {
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(SkinArchive(), sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(Names(r.written), (std::vector<std::string>{"main.bmp", "cbuttons.bmp", "pledit.txt"}));
+  EXPECT_EQ(Text(sink.Find("main.bmp")), std::string(3000, 'm'));
+  EXPECT_EQ(Text(sink.Find("CBUTTONS.BMP")), "stored bytes");
+  EXPECT_EQ(Text(sink.Find("pledit.txt")), "[Text]\r\nNormal=#00FF00\r\n");
+}
+
+TEST(ExtractAllFlat, EmptyArchiveIsFine) {
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(ZipWriter().Finish(), sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(sink.files.empty());
+}
+
+// The first entry of a name wins; Windows sees names differing only in case as one file.
+TEST(ExtractAllFlat, EntriesDifferingInCaseKeepTheFirst) {
+  ZipWriter w;
+  w.Add({.name = "a/Main.bmp", .content = Bytes("first")});
+  w.Add({.name = "b/MAIN.BMP", .content = Bytes("second")});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(Names(r.written), std::vector<std::string>{"Main.bmp"});
+  EXPECT_EQ(Names(r.skipped_existing), std::vector<std::string>{"MAIN.BMP"});
+  EXPECT_EQ(Text(sink.Find("main.bmp")), "first");
+}
+
+TEST(ExtractAllFlat, ExistingFileIsNotOverwritten) {
+  MemorySink sink;
+  sink.files.push_back({{"main.bmp", false}, Bytes("already here")});
+  ZipWriter w;
+  w.Add({.name = "Main.Bmp", .content = Bytes("from the archive")});
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.skipped_existing.size(), 1u);
+  EXPECT_EQ(Text(sink.Find("main.bmp")), "already here");
+}
+
+TEST(ExtractAllFlat, HostileNamesAreReducedOrRejected) {
+  ZipWriter w;
+  w.Add({.name = "C:\\x", .content = Bytes("x")});
+  w.Add({.name = "..\\..\\x.bmp", .content = Bytes("climber")});
+  w.Add({.name = "a:b", .content = Bytes("stream")});
+  w.Add({.name = "skin/CON.bmp", .content = Bytes("device")});
+  w.Add({.name = "ok.bmp", .content = Bytes("ok")});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_EQ(Names(r.written), (std::vector<std::string>{"x", "x.bmp", "ok.bmp"}));
+  ASSERT_EQ(r.problems.size(), 2u);
+  EXPECT_EQ(r.problems[0].problem, ZipProblem::kBadName);
+  EXPECT_EQ(r.problems[0].entry, "a:b");
+  EXPECT_EQ(r.problems[1].entry, "skin/CON.bmp");
+}
+
+TEST(ExtractAllFlat, Utf8FlagIsPassedOn) {
+  ZipWriter w;
+  w.Add({.name = "\xE7\x9A\xAE\xE8\x82\xA4.txt", .content = Bytes("u"), .flags = 1 << 11});
+  w.Add({.name = "\xC6\xA4\xB7\xF4.txt", .content = Bytes("g")});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  ASSERT_EQ(r.written.size(), 2u);
+  EXPECT_TRUE(r.written[0].utf8);
+  EXPECT_FALSE(r.written[1].utf8);
+}
+
+struct EntryFaultCase {
+  const char* note;
+  ZipEntry entry;
+  ZipProblem problem;
+};
+
+// Each bad entry sits between two good ones: it is skipped and reported, the others extracted.
+TEST(ExtractAllFlat, BadEntriesAreSkippedAndReported) {
+  const EntryFaultCase cases[] = {
+      {"wrong CRC", {.name = "bad.bmp", .content = Bytes("data"), .crc = 0x12345678}, ZipProblem::kCrcMismatch},
+      {"wrong CRC, stored", {.name = "bad.bmp", .content = Bytes("data"), .deflate = false, .crc = 1},
+       ZipProblem::kCrcMismatch},
+      {"encrypted", {.name = "bad.bmp", .content = Bytes("data"), .flags = 1}, ZipProblem::kEncrypted},
+      {"strong encryption", {.name = "bad.bmp", .content = Bytes("data"), .flags = 1 << 6}, ZipProblem::kEncrypted},
+      {"bzip2", {.name = "bad.bmp", .content = Bytes("data"), .method = 12}, ZipProblem::kUnsupportedMethod},
+      {"deflate64", {.name = "bad.bmp", .content = Bytes("data"), .method = 9}, ZipProblem::kUnsupportedMethod},
+      {"size too small", {.name = "bad.bmp", .content = Bytes("data data"), .declared_size = 4},
+       ZipProblem::kEntryDamaged},
+      {"size too large", {.name = "bad.bmp", .content = Bytes("data"), .declared_size = 400},
+       ZipProblem::kEntryDamaged},
+      {"stored sizes differ", {.name = "bad.bmp", .content = Bytes("data"), .deflate = false, .declared_size = 5},
+       ZipProblem::kEntryDamaged},
+      {"ZIP64 size mark", {.name = "bad.bmp", .content = Bytes("data"), .declared_size = 0xFFFFFFFF},
+       ZipProblem::kUnsupportedArchive},
+      {"too large for one entry",
+       {.name = "bad.bmp", .content = Bytes("data"), .declared_size = uint32_t(kZipMaxEntryBytes + 1)},
+       ZipProblem::kEntryTooLarge},
+  };
+  for (const EntryFaultCase& c : cases) {
+    ZipWriter w;
+    w.Add({.name = "before.bmp", .content = Bytes("b")});
+    w.Add(c.entry);
+    w.Add({.name = "after.bmp", .content = Bytes("a")});
+    MemorySink sink;
+    const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+    EXPECT_EQ(Names(r.written), (std::vector<std::string>{"before.bmp", "after.bmp"})) << c.note;
+    ASSERT_EQ(r.problems.size(), 1u) << c.note;
+    EXPECT_EQ(r.problems[0].problem, c.problem) << c.note;
+    EXPECT_EQ(r.problems[0].entry, "bad.bmp") << c.note;
+  }
+}
+
+TEST(ExtractAllFlat, DataDescriptorSizesComeFromTheDirectory) {
+  ZipWriter w;
+  w.Add({.name = "main.bmp", .content = Bytes(std::string(500, 'z')), .descriptor = true});
+  w.Add({.name = "text.bmp", .content = Bytes("t"), .deflate = false, .descriptor = true});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(Text(sink.Find("main.bmp")), std::string(500, 'z'));
+  EXPECT_EQ(Text(sink.Find("text.bmp")), "t");
+}
+
+// A download cut off inside the central directory loses the end record too: the entries
+// whose data is complete are still found by walking the local headers.
+TEST(ExtractAllFlat, TruncatedDirectoryRecoversCompleteEntries) {
+  ZipWriter w;
+  w.Add({.name = "skin/main.bmp", .content = Bytes(std::string(800, 'm'))});
+  w.Add({.name = "skin/posbar.bmp", .content = Bytes("p"), .deflate = false});
+  w.Add({.name = "skin/volume.bmp", .content = Bytes(std::string(300, 'v')), .descriptor = true});
+  std::vector<uint8_t> zip = w.Finish();
+  zip.resize(w.directory_offset() + 30);
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(zip, sink);
+  EXPECT_EQ(Problems(r), std::vector<ZipProblem>{ZipProblem::kDirectoryDamaged});
+  EXPECT_EQ(Names(r.written), (std::vector<std::string>{"main.bmp", "posbar.bmp", "volume.bmp"}));
+  EXPECT_EQ(Text(sink.Find("volume.bmp")), std::string(300, 'v'));
+}
+
+TEST(ExtractAllFlat, TruncatedInsideDataKeepsTheEntriesBefore) {
+  ZipWriter w;
+  w.Add({.name = "main.bmp", .content = Bytes(std::string(800, 'm'))});
+  w.Add({.name = "posbar.bmp", .content = Bytes(std::string(5000, 'p')), .deflate = false});
+  std::vector<uint8_t> zip = w.Finish();
+  zip.resize(w.directory_offset() - 100);
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(zip, sink);
+  EXPECT_TRUE(r.Has(ZipProblem::kDirectoryDamaged));
+  EXPECT_EQ(Names(r.written), std::vector<std::string>{"main.bmp"});
+}
+
+// The end record is intact but counts more records than the directory holds.
+TEST(ExtractAllFlat, DirectoryShorterThanItsCountKeepsTheRecordsRead) {
+  ZipWriter w;
+  w.Add({.name = "one.bmp", .content = Bytes("1")});
+  w.Add({.name = "two.bmp", .content = Bytes("2")});
+  std::vector<uint8_t> zip = w.Finish();
+  const size_t end = zip.size() - 22;
+  zip[end + 8] = 3;   // entries on this disk
+  zip[end + 10] = 3;  // entries in all
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(zip, sink);
+  EXPECT_EQ(Problems(r), std::vector<ZipProblem>{ZipProblem::kDirectoryDamaged});
+  EXPECT_EQ(Names(r.written), (std::vector<std::string>{"one.bmp", "two.bmp"}));
+}
+
+TEST(ExtractAllFlat, DataInFrontOfTheArchiveIsSkipped) {
+  std::vector<uint8_t> zip(1000, 'X');  // as a self-extracting program would put there
+  const std::vector<uint8_t> archive = SkinArchive();
+  zip.insert(zip.end(), archive.begin(), archive.end());
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(zip, sink);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.written.size(), 3u);
+}
+
+struct ArchiveFaultCase {
+  const char* note;
+  std::vector<uint8_t> bytes;
+  ZipProblem problem;
+};
+
+TEST(ExtractAllFlat, UnreadableArchivesAreReported) {
+  ZipWriter zip64, split;
+  zip64.Add({.name = "a.bmp", .content = Bytes("a")});
+  split.Add({.name = "a.bmp", .content = Bytes("a")});
+  const ArchiveFaultCase cases[] = {
+      {"empty file", {}, ZipProblem::kNotAnArchive},
+      {"a bitmap", Bytes("BM this is no archive at all, just some bytes"), ZipProblem::kNotAnArchive},
+      {"ZIP64", zip64.Finish({.zip64_locator = true}), ZipProblem::kUnsupportedArchive},
+      {"split archive", split.Finish({.disk = 1}), ZipProblem::kUnsupportedArchive},
+      {"too large", std::vector<uint8_t>(kZipMaxArchiveBytes + 1, 0), ZipProblem::kArchiveTooLarge},
+  };
+  for (const ArchiveFaultCase& c : cases) {
+    MemorySink sink;
+    const ZipResult r = ExtractAllFlat(c.bytes, sink);
+    EXPECT_EQ(Problems(r), std::vector<ZipProblem>{c.problem}) << c.note;
+    EXPECT_TRUE(sink.files.empty()) << c.note;
+  }
+}
+
+TEST(ExtractAllFlat, EntryCountIsBounded) {
+  ZipWriter w;
+  for (int i = 0; i < 10000; ++i) w.Add({.name = "f" + std::to_string(i) + ".txt", .content = Bytes("x"), .deflate = false});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_EQ(r.written.size(), kZipMaxEntries);
+  EXPECT_EQ(Problems(r), std::vector<ZipProblem>{ZipProblem::kTooManyEntries});
+  EXPECT_EQ(r.written.back().bytes, "f" + std::to_string(kZipMaxEntries - 1) + ".txt");
+}
+
+// 1 GiB of zeros deflates to about 1 MiB. An honest header is refused before inflating; a
+// header that understates the size stops the inflate one byte past what it declared, so it
+// uses up next to nothing of the total allowance and a large honest entry still fits after it.
+TEST(ExtractAllFlat, ZipBombStopsAtTheBound) {
+  const fixture::ZeroBomb bomb = fixture::DeflateZeros(1ull << 30);
+  ASSERT_LT(bomb.compressed.size(), 2u << 20);
+  const uint64_t rest = kZipMaxEntryBytes - 4096;
+  const fixture::ZeroBomb zeros = fixture::DeflateZeros(rest);
+  ZipWriter w;
+  w.AddCompressed("honest.bmp", bomb.compressed, 8, bomb.crc, 1ull << 30);
+  w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
+  w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
+  w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, rest);
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_EQ(Problems(r), (std::vector<ZipProblem>{ZipProblem::kEntryTooLarge, ZipProblem::kEntryDamaged,
+                                                  ZipProblem::kEntryDamaged}));
+  EXPECT_EQ(Names(r.written), std::vector<std::string>{"zeros.bmp"});
+}
+
+TEST(ExtractAllFlat, TotalUnpackedSizeIsBounded) {
+  const uint64_t each = kZipMaxTotalBytes / 2 - 1024;  // two fit, the third does not
+  const fixture::ZeroBomb zeros = fixture::DeflateZeros(each);
+  ZipWriter w;
+  for (const char* name : {"1.bmp", "2.bmp", "3.bmp"}) w.AddCompressed(name, zeros.compressed, 8, zeros.crc, each);
+  w.Add({.name = "small.bmp", .content = Bytes("fits in what is left")});
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_EQ(Names(r.written), (std::vector<std::string>{"1.bmp", "2.bmp", "small.bmp"}));
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].problem, ZipProblem::kTotalSizeLimit);
+  EXPECT_EQ(r.problems[0].entry, "3.bmp");
+}
+
+// Many directory records pointing at one entry's data would multiply the work of one stream.
+TEST(ExtractAllFlat, OverlappingEntriesAreRefused) {
+  std::vector<uint8_t> noise(200000);
+  uint32_t seed = 1;
+  for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+  ZipWriter w;
+  w.Add({.name = "big.bmp", .content = noise, .deflate = false});
+  for (int i = 0; i < 50; ++i) w.AddAlias(0, "alias" + std::to_string(i) + ".bmp");
+  MemorySink sink;
+  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  EXPECT_EQ(Names(r.written), std::vector<std::string>{"big.bmp"});
+  EXPECT_EQ(r.problems.size(), 50u);
+  EXPECT_TRUE(r.Has(ZipProblem::kEntryDamaged));
+}
+
+TEST(ExtractAllFlat, RefusedWriteIsReported) {
+  struct FullDisk : FileSink {
+    bool Exists(const EntryName&) override { return false; }
+    bool Write(const EntryName&, std::span<const uint8_t>) override { return false; }
+  } sink;
+  const ZipResult r = ExtractAllFlat(SkinArchive(), sink);
+  EXPECT_EQ(Problems(r), std::vector<ZipProblem>(3, ZipProblem::kWriteFailed));
+  EXPECT_TRUE(r.written.empty());
+}
+
+TEST(ExtractAllFlat, EveryTruncationIsSafe) {
+  const std::vector<uint8_t> zip = SkinArchive();
+  for (size_t n = 0; n <= zip.size(); ++n) {
+    MemorySink sink;
+    const ZipResult r = ExtractAllFlat(std::span(zip).first(n), sink);
+    EXPECT_EQ(r.ok(), n == zip.size()) << n;
+    EXPECT_LE(r.written.size(), 3u);
+  }
+}
+
+TEST(ZipProblemText, EveryProblemHasAText) {
+  for (int p = int(ZipProblem::kArchiveTooLarge); p <= int(ZipProblem::kWriteFailed); ++p)
+    EXPECT_STRNE(ZipProblemText(ZipProblem(p)), "") << p;
+}
+
+}  // namespace
+}  // namespace skin
