@@ -1,0 +1,116 @@
+// The hidden host window "Tquorplayer" and its owner, the application window. The host window
+// owns all shell state (HostState): the plug-in tables with their libraries, the configuration
+// values, the timers and the folder watchers. Everything here runs on the GUI thread; the
+// watchers' threads only post to it.
+//
+// Neither window is ever seen: each strips the show flag from every position change it gets,
+// and the host window also pins itself far off screen. Plug-ins find the host window by its
+// class name and talk to it through the HM_* messages.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "shell/core/folder_watcher_win.h"
+#include "shell/core/host_state.h"
+#include "shell/plugins/plugin_scan.h"
+
+namespace shell {
+
+class Tquorplayer : public HostState {
+ public:
+  Tquorplayer() = default;
+  Tquorplayer(const Tquorplayer&) = delete;
+  Tquorplayer& operator=(const Tquorplayer&) = delete;
+
+  // Creates the application window and the host window, then runs FormCreate.
+  bool Create(HINSTANCE instance);
+  void FormShow();
+  // Set by FormShow when the program must end once start-up is done.
+  bool terminate_requested() const { return terminate_requested_; }
+  // The end of the program after the message loop: FormClose (when the window was not closed
+  // yet), the settings dialog's keys, FormDestroy, then the remaining watchers. Idempotent.
+  void ProgramEnd();
+  void DestroyWindows();
+
+  HWND hwnd() const { return hwnd_; }
+  HWND app_hwnd() const { return app_; }
+
+  // ---- configuration (config.h holds the rules) ----
+  void SaveConfig();
+
+  // ---- plug-in loaders ----
+  void LoadSkinPlugins(const std::string& folder);
+  void LoadInputPlugins(const std::string& folder);
+  void LoadToolPlugins(const std::string& folder);
+  HMODULE CurrentSkin() const;
+  HMODULE CurrentDecoder() const;
+
+  // ---- upkeep and tools ----
+  // Starts or stops the real Timer1 to match Timer1Needed; call after anything it depends on.
+  void UpdateTimer1();
+  void Timer1Timer();
+  void NotifyTools(const std::string& time_text, const std::string& len_text, bool full_screen,
+                   int32_t state, int32_t volume, bool visible);
+  // The skin plug-in's play state, read now (the upkeep tick no longer refreshes it).
+  int32_t ReadPlayerState();
+
+  // ---- host messages ----
+  LRESULT OnHostMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  // ---- steps that belong to later parts (pending_parts_win.cpp) ----
+  void CreateMenuStyle();
+  void CreateHintForm();
+  void TrayIconItemClick();           // "起动任务栏图标"
+  void ControlIconsItemClick();       // "任务栏（控制）图标"
+  void CloseControlIconsItemClick();  // "关闭 - 任务栏（控制）图标"
+  void PressHotkeyDefaults();         // the settings dialog's two "默认值" buttons
+  void ApplyHotkeys();
+  void AssociateExtension(const std::string& extension, const std::string& type_name,
+                          const std::string& program, const std::string& icon,
+                          const std::string& description);
+  void AssociateAtStart();
+  void BuildSkinsMenu();
+  void OpenCommandFile(const std::string& text, bool play);
+  void PlayItemClick();  // listMenu1 "播放"
+  void ColourHintWindow(int32_t back_color, int32_t font_color);
+
+  SettingsStore set_form;  // the settings dialog's stored values
+  // The settings dialog's plug-in lists; null while the dialog does not exist.
+  plugins::PluginListView* plugin_lists = nullptr;
+
+  FolderWatcher DirChange;   // decoder folder
+  FolderWatcher DirChange2;  // skins folder
+  FolderWatcher DirChange3;  // skin plug-in folder
+  FolderWatcher DirChange4;  // tool plug-in folder
+
+ private:
+  static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnWindowPosChanging(WINDOWPOS* pos);
+  void OnDirChange(WPARAM id);
+  void OnClose();
+
+  void FormCreate();
+  void FormClose();
+  void FormDestroy();
+  void ReportMissingSkinPlugin();
+  void AssociateWithProgram(const std::string& extension);
+
+  HWND hwnd_ = nullptr;
+  HWND app_ = nullptr;
+  bool timer1_running_ = false;
+  bool in_form_show_ = false;
+  bool close_pending_ = false;  // a close asked for while FormShow ran
+  bool terminate_requested_ = false;
+  bool form_closed_ = false;
+  bool ended_ = false;
+};
+
+// Private messages of the host window.
+inline constexpr UINT WM_APP_DIR_CHANGE = WM_APP + 1;  // wParam: DirChangeId
+enum DirChangeId : WPARAM { kDirChange = 1, kDirChange2, kDirChange3, kDirChange4 };
+inline constexpr UINT_PTR kTimer1Id = 1;
+
+}  // namespace shell

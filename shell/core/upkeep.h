@@ -1,0 +1,13 @@
+// When the shell's 1 ms upkeep timer (Timer1) has to run. The timer once also kept the host
+// window hidden on every tick; the window now does that from its own window procedure, so a
+// tick is only worth its cost when it feeds the tool plug-ins: Timer1 is enabled (no stop
+// since the last start), the playback poll (Timer2) is off - a Timer1 tick ends at once while
+// it runs - and at least one tool plug-in is bound.
+#pragma once
+#include "shell/core/host_state.h"
+
+namespace shell {
+
+bool Timer1Needed(const HostState& s);
+
+}  // namespace shell

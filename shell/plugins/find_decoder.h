@@ -1,0 +1,17 @@
+// Which bound decoder plays a file: the first whose filter text holds the file's extension.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plugins {
+
+// The extension FindDecoder looks for: from the last "." after the last "\" or ":",
+// lower-cased; empty when there is no such dot. Network addresses go through the same rule.
+std::string DecoderExtension(std::string_view name);
+
+// Slot of the first filter (in slot order) that contains the extension as a plain substring,
+// compared lower-cased; -1 for none. An empty extension matches nothing.
+int FindDecoder(std::string_view name, const std::vector<std::string>& filters);
+
+}  // namespace plugins
