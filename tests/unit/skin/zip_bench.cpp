@@ -42,17 +42,17 @@ std::vector<uint8_t> SkinSizedArchive() {
                 {"balance.bmp", 47, 433}, {"nums_ex.bmp", 108, 13},  {"playpaus.bmp", 42, 9},
                 {"monoster.bmp", 58, 24}, {"text.bmp", 155, 18},     {"pledit.bmp", 280, 186}};
   fixture::ZipWriter w;
-  w.Add({.name = "BenchSkin\\", .deflate = false});
+  w.Add({.name = "BenchSkin/", .deflate = false});
   uint32_t seed = 7;
   for (const auto& s : sheets) {
     std::vector<uint8_t> bytes(54 + size_t(s.w) * s.h * 3);
     for (size_t i = 0; i < bytes.size(); ++i) {
       seed = seed * 1103515245 + 12345;
-      bytes[i] = uint8_t((i / 3 % 17) * 9 + ((seed >> 16) & 7));
+      bytes[i] = uint8_t((i / 24 % 13) * 19 + ((seed >> 16) % 5 == 0 ? (seed >> 20) & 3 : 0));
     }
-    w.Add({.name = std::string("BenchSkin\\") + s.name, .content = bytes});
+    w.Add({.name = std::string("BenchSkin/") + s.name, .content = bytes});
   }
-  w.Add({.name = "BenchSkin\\pledit.txt", .content = fixture::Bytes("[Text]\r\nNormal=#00FF00\r\n")});
+  w.Add({.name = "BenchSkin/pledit.txt", .content = fixture::Bytes("[Text]\r\nNormal=#00FF00\r\n")});
   return w.Finish();
 }
 

@@ -1,0 +1,34 @@
+// libFuzzer target: any bytes as a skin archive, extracted into memory. Beyond the sanitizers'
+// own checks, the promises the Win32 side relies on are checked on every input.
+#include <cstdint>
+#include <cstdlib>
+
+#include "skinplugin/skin/zip_reader.h"
+
+namespace {
+
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  skin::MemorySink sink;
+  const skin::ZipResult r = skin::ExtractAllFlat({data, size}, sink);
+  Require(r.written.size() == sink.files.size());
+  Require(r.written.size() <= skin::kZipMaxEntries);
+  uint64_t total = 0;
+  for (size_t i = 0; i < sink.files.size(); ++i) {
+    const skin::MemorySink::File& f = sink.files[i];
+    // Every name written is a plain file name, and no two of them are one file on Windows.
+    const skin::ReducedName again = skin::ReduceEntryName(f.name.bytes);
+    Require(again.verdict == skin::NameVerdict::kFile && again.name == f.name.bytes);
+    for (size_t j = 0; j < i; ++j) Require(!skin::SameFileName(sink.files[j].name, f.name));
+    Require(f.bytes.size() <= skin::kZipMaxEntryBytes);
+    total += f.bytes.size();
+  }
+  Require(total <= skin::kZipMaxTotalBytes);
+  for (const skin::ZipIssue& issue : r.problems) Require(skin::ZipProblemText(issue.problem)[0] != '\0');
+  return 0;
+}
