@@ -694,6 +694,12 @@ inline constexpr std::array<Menu, kMenuCount> kMenus{{
 inline constexpr int kCaptionHeight = 20;
 inline constexpr int kShadedHeight = 14;
 inline constexpr Size kThumb{8, 18};
+
+// The built-in pledit.bmp has a small time read-out in its bottom-right part; its five 5 x 6
+// digits (text.bmp small digits) fit here. Offsets from the window's right and bottom edges.
+inline constexpr int kTimeDigitLefts[5] = {-84, -79, -74, -66, -61};
+inline constexpr int kTimeDigitTop = -13;
+inline constexpr Rect kTimeGlass{-86, -14, -55, -6};
 }  // namespace pledit
 
 // ---------------------------------------------------------------------------------------------

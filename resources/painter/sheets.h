@@ -1,0 +1,34 @@
+// The pictures of the built-in skin, one function per file. Each returns an image of exactly
+// the sheet's size with every piece at the rectangles of skinplugin/skin/skin_layout.h.
+#pragma once
+
+#include <string>
+
+#include "resources/painter/raster.h"
+
+namespace painter {
+
+Image PaintMain();
+Image PaintTitlebar();
+Image PaintCbuttons();
+Image PaintShufrep();
+Image PaintPosbar();
+Image PaintVolume();
+Image PaintBalance();
+Image PaintNumbers();
+Image PaintPlaypaus();
+Image PaintMonoster();
+Image PaintText();
+Image PaintPledit();
+
+// PLEDIT.TXT: the playlist colours, lines ending in CR LF except the last.
+std::string PleditText();
+
+// Entries no code reads, kept so the built-in set is complete.
+Image PaintPlaceholder();
+std::string ViscolorText();
+
+// Shared by the title bar sheet and the main window: the caption band in either look.
+void TitleBand(Image& img, Rect r, bool active);
+
+}  // namespace painter
