@@ -24,6 +24,17 @@ void MainMark(Image& img, double s) {
             [=](int, int y) { return Mix(Hex(0x4A4F59), Hex(0x1E2025), y / s); });
   const Vec c{s / 2, s / 2};
   FillRing(img, c, 11.5 * k, 9 * k, kAccent);
+  if (s <= 16) {
+    // Too small for five bars: three, on whole pixels.
+    struct Bar {
+      int left, width, height;
+    };
+    const int mid = static_cast<int>(s) / 2;
+    for (Bar b : {Bar{mid - 3, 1, 4}, Bar{mid - 1, 2, 8}, Bar{mid + 2, 1, 4}}) {
+      FillRect(img, {b.left, mid - b.height / 2, b.left + b.width, mid + b.height / 2}, kSymbol);
+    }
+    return;
+  }
   const double heights[] = {5, 9, 13, 8, 5};
   for (int i = 0; i < 5; ++i) {
     const double x = c.x + (i - 2) * 3.6 * k;

@@ -107,7 +107,7 @@ void ShadedStrip(Image& img, int ox, int oy, bool active) {
   static constexpr Symbol kOrder[L::shade::HIT_COUNT] = {SYM_PREV, SYM_PLAY, SYM_PAUSE,
                                                          SYM_STOP, SYM_NEXT, SYM_EJECT};
   for (const auto& h : L::shade::kHits) {
-    const int w = (kOrder[h.id] == SYM_PAUSE || kOrder[h.id] == SYM_EJECT) ? 5 : 4;
+    const int w = (kOrder[h.id] == SYM_PLAY || kOrder[h.id] == SYM_STOP) ? 4 : 5;
     DrawTinySymbol(img, kOrder[h.id], ox + h.rect.left + (h.rect.Width() - w + 1) / 2, oy + 4,
                    mark);
   }

@@ -99,11 +99,11 @@ void DrawSymbol(Image& img, Symbol s, double l, double t, double w, double h, Rg
 
 void DrawTinySymbol(Image& img, Symbol s, int x, int y, Rgba c) {
   static constexpr const char* kTiny[SYMBOL_COUNT][5] = {
-      {"#..#", "#.##", "####", "#.##", "#..#"},    // previous
+      {"#...#", "#..##", "#.###", "#..##", "#...#"},  // previous
       {"#...", "##..", "###.", "##..", "#..."},    // play
       {"##.##", "##.##", "##.##", "##.##", "##.##"},  // pause
       {"####", "####", "####", "####", "...."},    // stop (4 x 4)
-      {"#..#", "##.#", "####", "##.#", "#..#"},    // next
+      {"#...#", "##..#", "###.#", "##..#", "#...#"},  // next
       {"..#..", ".###.", "#####", ".....", "#####"},  // open
   };
   for (int r = 0; r < 5; ++r) {
