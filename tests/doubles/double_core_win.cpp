@@ -252,7 +252,7 @@ std::string Flag(uint32_t slot) { return std::to_string(slot & 0xFF); }
 
 void Enter(const char* name, const std::vector<std::string>& args) {
   State& s = S();
-  if (!Contains(s.quiet, name)) {
+  if (!Contains(s.quiet, name) && !Contains(s.quiet, "*")) {
     std::lock_guard<std::mutex> g(s.lock);
     Log(name, args);
   }

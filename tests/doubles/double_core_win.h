@@ -7,7 +7,8 @@
 //   lack=a,b             exports this library must not have: GetProcAddress fails for them
 //   throw=a,b            these exports throw a C++ exception (after logging the call)
 //   fault=a,b            these exports write through a null pointer (after logging the call)
-//   quiet=a,b            calls of these exports are not logged (for benchmarks)
+//   quiet=a,b            calls of these exports are not logged; quiet=* logs nothing
+//                        (for benchmarks)
 //   probe=SECTION/key    every logged call also records the value of that key in the host
 //                        program's INI file (folder of the .exe, its name with ".ini") as a
 //                        last argument "ini=<value>" or "ini=<none>"

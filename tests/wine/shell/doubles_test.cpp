@@ -26,6 +26,8 @@ struct DoubleKind {
   std::vector<const char*> lack;
 };
 
+void PrintTo(const DoubleKind& k, std::ostream* os) { *os << wt::WideToAnsi(k.copy_as); }
+
 const std::vector<const char*> kSkinExports = {
     "get_bsf", "skins_create", "skins_free", "aboutform", "change_cur_skins", "is_true_skins",
     "change_skins", "set_position", "get_dis_name", "read_player_zt", "get_vol", "set_vol",
@@ -189,18 +191,16 @@ class OtherProcess : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
-TEST_F(OtherProcess, ItsWindowCanBeCapturedFromTheScreen) {
+TEST_F(OtherProcess, ItsWindowCanBeCaptured) {
   Start(L"stay");
-  RECT r{};
-  ASSERT_TRUE(GetWindowRect(window_, &r));
-  EXPECT_EQ(r.right - r.left, 200);
   wt::Picture pic;
   // The window is drawn shortly after it is shown.
   wt::WaitUntil([&] {
-    pic = wt::CaptureScreen(r);
+    pic = wt::CaptureWindow(window_);
     return !pic.Empty() && pic.At(100, 80) == wt::Rgb(20, 120, 220);
   }, 5000, 50);
-  ASSERT_FALSE(pic.Empty());
+  ASSERT_EQ(pic.width, 200);
+  ASSERT_EQ(pic.height, 120);
   EXPECT_EQ(pic.At(100, 80), wt::Rgb(20, 120, 220));
   EXPECT_EQ(pic.At(10, 10), wt::Rgb(250, 200, 0));
   EXPECT_EQ(pic.At(49, 39), wt::Rgb(250, 200, 0));
@@ -217,6 +217,31 @@ TEST_F(OtherProcess, ItsWindowCanBeCapturedFromTheScreen) {
   EXPECT_EQ(static_cast<unsigned char>(bmp[mark + 1]), 200);
 
   EXPECT_TRUE(proc_.EndByMessage(window_, WM_CLOSE, 5000));
+}
+
+TEST(OwnWindow, PrintsItselfIntoACapture) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PrintedWindow";
+  wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg != WM_PRINTCLIENT) return DefWindowProcW(hwnd, msg, wp, lp);
+    const RECT all = {0, 0, 64, 32}, mark = {3, 4, 5, 6};
+    FillRect(reinterpret_cast<HDC>(wp), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(reinterpret_cast<HDC>(wp), &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return 0;
+  };
+  RegisterClassExW(&wc);
+  HWND w = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 64, 32, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+  ASSERT_NE(w, nullptr);
+  const wt::Picture pic = wt::CaptureWindow(w);  // hidden: only printing can show it
+  DestroyWindow(w);
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+  ASSERT_EQ(pic.width, 64);
+  EXPECT_EQ(pic.At(0, 0), wt::Rgb(255, 255, 255));
+  EXPECT_EQ(pic.At(3, 4), wt::Rgb(0, 0, 0));
+  EXPECT_EQ(pic.At(5, 6), wt::Rgb(255, 255, 255));
 }
 
 TEST_F(OtherProcess, ItsMessageBoxCanBeReadAndAnswered) {

@@ -48,6 +48,10 @@ Picture Grab(int w, int h, Draw draw) {
 Picture CaptureWindow(HWND window) {
   RECT r{};
   if (!GetWindowRect(window, &r)) return {};
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  // Wine's PrintWindow hands our DC to the window's own process, where it means nothing.
+  if (pid != GetCurrentProcessId()) return CaptureScreen(r);
   return Grab(r.right - r.left, r.bottom - r.top,
               [&](HDC mem) { return PrintWindow(window, mem, 0) != 0; });
 }

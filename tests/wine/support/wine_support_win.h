@@ -15,9 +15,11 @@
 //           WaitForCalls polls a log until a call has been seen often enough.
 // Dialogs   WaitForDialog finds a message box ("#32770") of a process; DialogText reads its
 //           message; PressButton clicks a button by id (IDOK ...).
-// Pictures  Picture holds 0x00RRGGBB pixels, top row first. CaptureWindow asks the window to
-//           print itself (PrintWindow, which needs WM_PRINTCLIENT support to show the client);
-//           CaptureScreen copies what the screen shows (the window must be visible on top).
+// Pictures  Picture holds 0x00RRGGBB pixels, top row first. CaptureWindow: a window of this
+//           process prints itself (PrintWindow; its client shows only if it answers
+//           WM_PRINTCLIENT); a window of another process is copied from the screen, because
+//           Wine's PrintWindow cannot draw across processes - it must be shown and uncovered.
+//           CaptureScreen copies any area of the screen.
 //           SaveBmp24 writes a picture as a 24-bit BMP file for people to look at.
 // Time      PreciseNow: the precise system wall clock in 100 ns units, the clock the doubles
 //           stamp their log lines with, so a test can order its own acts against theirs.
