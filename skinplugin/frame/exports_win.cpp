@@ -1,0 +1,173 @@
+// The 38 exports of Vexillo. Each one is a boundary the shell calls across: nothing thrown
+// inside may leave it, and each checks that the windows exist before touching them.
+//
+// Exports whose behaviour comes with the display, the controls, the playlist, the favourites
+// and the list files answer what they answer without windows (nothing, 0, false, "") until
+// those parts fill them.
+#include <windows.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "common/host_protocol.h"
+#include "common/plugin_abi.h"
+#include "common/text_codec_win.h"
+#include "skinplugin/frame/about_form_win.h"
+#include "skinplugin/frame/library_win.h"
+#include "skinplugin/skin/skin_files_win.h"
+#include "skinplugin/skin/skin_source_rules.h"
+
+namespace {
+
+// Runs `body` when the windows exist; `none` when they do not or anything goes wrong.
+template <typename R, typename F>
+R WithWindows(R none, F&& body) noexcept {
+  try {
+    if (!frame::WindowsExist()) return none;
+    return body();
+  } catch (...) {
+    return none;
+  }
+}
+
+template <typename F>
+void WithWindows(F&& body) noexcept {
+  try {
+    if (frame::WindowsExist()) body();
+  } catch (...) {
+  }
+}
+
+std::wstring Path(const char* ansi) { return codec::AnsiToWide(ansi ? ansi : ""); }
+
+constexpr char kListFilter[] = "*.scj";
+constexpr char kEmpty[] = "";
+
+}  // namespace
+
+extern "C" {
+
+// ---- identity and lifecycle ----
+
+const char* __stdcall get_bsf() { return host::kSkinSignature; }
+
+void __stdcall skins_create(plugin_hwnd /*app: the windows own themselves*/) {
+  try {
+    frame::SkinsCreate();
+  } catch (...) {
+  }
+}
+
+void __stdcall skins_free() {
+  try {
+    frame::SkinsFree();
+  } catch (...) {
+  }
+}
+
+void __stdcall aboutform() {
+  WithWindows([] {
+    frame::ShowAboutBox(frame::ThisModule(), frame::TheLibrary().main->hwnd());
+  });
+}
+
+// ---- skin sources ----
+
+void __stdcall change_cur_skins(const char* path) {
+  WithWindows([&] { frame::LoadSkinSource(Path(path)); });
+}
+
+// A question about a path, not about the windows: answered before skins_create too.
+abi_bool __stdcall is_true_skins(const char* path) {
+  try {
+    const std::wstring wide = Path(path);
+    return skin::IsTrueSkins(path ? path : "", skin::IsExistingFolder(wide)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void __stdcall change_skins(const char* folder) {
+  WithWindows([&] { frame::ChangeSkins(Path(folder)); });
+}
+
+// ---- display (main window read-outs) ----
+
+void __stdcall set_position(const char*, const char*, int32_t, int32_t) { WithWindows([] {}); }
+
+void __stdcall get_dis_name(const char*, const char**, const char**) { WithWindows([] {}); }
+
+void __stdcall read_player_zt(int32_t*) { WithWindows([] {}); }
+
+int32_t __stdcall get_vol() { return WithWindows<int32_t>(0, [] { return 0; }); }
+
+void __stdcall set_vol(int32_t) { WithWindows([] {}); }
+
+void __stdcall set_skins_bal(int32_t) { WithWindows([] {}); }
+
+// ---- controls ----
+
+void __stdcall set_top(abi_bool_arg) { WithWindows([] {}); }
+void __stdcall min_run() { WithWindows([] {}); }
+void __stdcall play() { WithWindows([] {}); }
+void __stdcall pause() { WithWindows([] {}); }
+void __stdcall stop() { WithWindows([] {}); }
+void __stdcall prev_file() { WithWindows([] {}); }
+void __stdcall next_file() { WithWindows([] {}); }
+abi_bool __stdcall is_loop() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
+void __stdcall open_and_close_loop(int32_t) { WithWindows([] {}); }
+abi_bool __stdcall is_shuffle() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
+void __stdcall open_and_close_shuffle(int32_t) { WithWindows([] {}); }
+abi_bool __stdcall is_open_list() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
+void __stdcall open_and_close_list(int32_t) { WithWindows([] {}); }
+
+// ---- playlist ----
+
+void __stdcall add_file(const char*, const char*, abi_bool_arg) { WithWindows([] {}); }
+void __stdcall insert_file(const char*, const char*, abi_bool_arg, int32_t) { WithWindows([] {}); }
+void __stdcall delete_sx_file() { WithWindows([] {}); }
+void __stdcall delete_all_file() { WithWindows([] {}); }
+const char* __stdcall get_cur_select_filepath() {
+  return WithWindows<const char*>(kEmpty, [] { return kEmpty; });
+}
+
+// ---- favourites ----
+
+void __stdcall create_new_scj(const char*) { WithWindows([] {}); }
+void __stdcall open_scj() { WithWindows([] {}); }
+void __stdcall close_scj() { WithWindows([] {}); }
+
+// ---- list files ----
+
+void __stdcall open_list_file(const char*) { WithWindows([] {}); }
+void __stdcall save_list_file(const char*) { WithWindows([] {}); }
+void __stdcall open_list_dlg(int32_t) { WithWindows([] {}); }
+// A constant: the shell asks for it to register the list-file type, windows or not.
+const char* __stdcall get_list_filter() { return kListFilter; }
+
+}  // extern "C"
+
+// The signatures above must stay those of the ABI header.
+static_assert(std::is_same_v<decltype(&get_bsf), get_bsf_fn>);
+static_assert(std::is_same_v<decltype(&skins_create), skins_create_fn>);
+static_assert(std::is_same_v<decltype(&skins_free), skins_free_fn>);
+static_assert(std::is_same_v<decltype(&aboutform), aboutform_fn>);
+static_assert(std::is_same_v<decltype(&change_cur_skins), change_cur_skins_fn>);
+static_assert(std::is_same_v<decltype(&is_true_skins), is_true_skins_fn>);
+static_assert(std::is_same_v<decltype(&change_skins), change_skins_fn>);
+static_assert(std::is_same_v<decltype(&set_position), skin_set_position_fn>);
+static_assert(std::is_same_v<decltype(&get_dis_name), get_dis_name_fn>);
+static_assert(std::is_same_v<decltype(&read_player_zt), read_player_zt_fn>);
+static_assert(std::is_same_v<decltype(&get_vol), get_vol_fn>);
+static_assert(std::is_same_v<decltype(&set_vol), set_vol_fn>);
+static_assert(std::is_same_v<decltype(&set_skins_bal), set_skins_bal_fn>);
+static_assert(std::is_same_v<decltype(&set_top), set_top_fn>);
+static_assert(std::is_same_v<decltype(&min_run), void_fn>);
+static_assert(std::is_same_v<decltype(&is_loop), bool_query_fn>);
+static_assert(std::is_same_v<decltype(&open_and_close_loop), int_setter_fn>);
+static_assert(std::is_same_v<decltype(&add_file), add_file_fn>);
+static_assert(std::is_same_v<decltype(&insert_file), insert_file_fn>);
+static_assert(std::is_same_v<decltype(&get_cur_select_filepath), text_query_fn>);
+static_assert(std::is_same_v<decltype(&get_list_filter), text_query_fn>);
+static_assert(std::is_same_v<decltype(&create_new_scj), text_arg_fn>);
+static_assert(std::is_same_v<decltype(&open_list_dlg), int_setter_fn>);

@@ -1,0 +1,96 @@
+#include "skinplugin/frame/library_win.h"
+
+#include "skinplugin/frame/ini_file_win.h"
+#include "skinplugin/frame/frame_config.h"
+#include "skinplugin/skin/skin_files_win.h"
+#include "skinplugin/skin/skin_source_win.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace frame {
+namespace {
+
+// Main window, then the playlist window from the same folder (steps shared by every load).
+// The main window's load talks to the shell, which may call any export meanwhile - even
+// skins_free - so the windows are looked at again after it.
+void LoadBothWindows(Library& lib, const std::wstring& folder) {
+  lib.main->LoadSkin(folder);
+  if (!WindowsExist()) return;
+  lib.list->LowerBeforeReload();
+  lib.list->ApplySkin(folder, true);
+}
+
+}  // namespace
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
+}
+
+HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+bool WindowsExist() {
+  const Library& lib = TheLibrary();
+  return lib.main && lib.list;
+}
+
+void SkinsCreate() {
+  Library& lib = TheLibrary();
+  if (lib.main || lib.list) return;
+  lib.main = mainwindow::MainForm::Create(ThisModule(), IniFile::ForHostProgram());
+  if (!lib.main) return;
+  lib.list = ListForm::Create(ThisModule(), lib.main->hwnd());
+  if (!lib.list) {
+    lib.main.reset();
+    return;
+  }
+  lib.main->SetPlaylistWindow(lib.list->hwnd());
+}
+
+void SkinsFree() {
+  Library& lib = TheLibrary();
+  lib.list.reset();
+  lib.main.reset();
+  // A load that failed half-way may have left unpacked files behind.
+  skin::RemoveUnpackFolder(skin::UnpackFolder());
+  mainwindow::SkinnedWindow::UnregisterClasses(ThisModule());
+  UnregisterListClass(ThisModule());
+}
+
+void LoadSkinSource(const std::wstring& path) {
+  Library& lib = TheLibrary();
+  if (!WindowsExist()) return;
+  if (!skin::IsExistingFolder(path) && skin::IsExistingFile(path)) {
+    const std::wstring folder = skin::UnpackFolder();
+    if (!skin::PrepareUnpackFolder(folder)) return;
+    const skin::UnpackResult unpacked = skin::UnpackArchive(path, folder);
+    // Like an archive reader that is not unattended: the user hears of a damaged archive, and
+    // the load goes on with whatever came out of it.
+    if (!unpacked.ok()) skin::ReportUnpackProblems(lib.main->hwnd(), path, unpacked);
+    if (!WindowsExist()) return;  // the shell may have freed us while the box was up
+    if (lib.list->parked()) {
+      lib.list->Unpark();
+      const IniFile& ini = lib.main->ini();
+      if (ini.Exists()) {
+        ini.PrepareForAccess();
+        const auto shade = ini.ReadInt(kListSection, "is_min_bar");
+        if (shade == 1) lib.list->set_shade(true);
+        if (shade == 0) lib.list->set_shade(false);
+      }
+    }
+    LoadBothWindows(lib, folder);
+    skin::RemoveUnpackFolder(folder);
+    return;
+  }
+  // A folder, or nothing at all: the loaders fill every missing piece from the built-in skin.
+  lib.list->Unpark();
+  LoadBothWindows(lib, path);
+}
+
+void ChangeSkins(const std::wstring& folder) {
+  Library& lib = TheLibrary();
+  if (!WindowsExist()) return;
+  LoadBothWindows(lib, folder);
+}
+
+}  // namespace frame

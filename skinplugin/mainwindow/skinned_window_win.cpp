@@ -1,0 +1,163 @@
+#include "skinplugin/mainwindow/skinned_window_win.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+namespace mainwindow {
+namespace {
+
+// Classes this module registered, so that skins_free leaves none behind.
+std::vector<std::wstring>& RegisteredClasses() {
+  static std::vector<std::wstring> classes;
+  return classes;
+}
+
+bool EnsureClass(HINSTANCE instance, const wchar_t* class_name, WNDPROC proc) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, class_name, &existing)) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = class_name;
+  if (!RegisterClassExW(&wc)) return false;
+  RegisteredClasses().emplace_back(class_name);
+  return true;
+}
+
+}  // namespace
+
+SkinnedWindow::~SkinnedWindow() {
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+  }
+}
+
+void SkinnedWindow::UnregisterClasses(HINSTANCE instance) {
+  for (const std::wstring& name : RegisteredClasses()) UnregisterClassW(name.c_str(), instance);
+  RegisteredClasses().clear();
+}
+
+bool SkinnedWindow::CreateWindowOfClass(HINSTANCE instance, const wchar_t* class_name,
+                                        const wchar_t* caption, DWORD style, DWORD ex_style,
+                                        HWND owner, int x, int y, int width, int height) {
+  if (!EnsureClass(instance, class_name, &SkinnedWindow::WindowProc)) return false;
+  hwnd_ = CreateWindowExW(ex_style, class_name, caption, style, x, y, width, height, owner,
+                          nullptr, instance, this);
+  return hwnd_ != nullptr;
+}
+
+void SkinnedWindow::Invalidate() const {
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+LRESULT CALLBACK SkinnedWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<SkinnedWindow*>(cs->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<SkinnedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  // A window procedure is a boundary the host's message loop crosses: nothing may escape it.
+  try {
+    bool handled = false;
+    const LRESULT result = self->HandleBase(message, wparam, lparam, handled);
+    if (handled) return result;
+    return self->OnMessage(message, wparam, lparam);
+  } catch (...) {
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+}
+
+LRESULT SkinnedWindow::HandleBase(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
+  handled = true;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_PRINTCLIENT:
+      OnPrintClient(reinterpret_cast<HDC>(wparam));
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      break;  // the derived window may want it too
+    case WM_MOUSEMOVE:
+      OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && OnSetCursor()) return TRUE;
+      break;
+    default:
+      break;
+  }
+  handled = false;
+  return 0;
+}
+
+LRESULT SkinnedWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void SkinnedWindow::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (client.right > 0 && client.bottom > 0) {
+    HDC buffer_dc = CreateCompatibleDC(dc);
+    HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(buffer_dc, buffer);
+    Paint(buffer_dc, client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, buffer_dc, 0, 0, SRCCOPY);
+    SelectObject(buffer_dc, old);
+    DeleteObject(buffer);
+    DeleteDC(buffer_dc);
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+void SkinnedWindow::OnPrintClient(HDC dc) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (client.right > 0 && client.bottom > 0) Paint(dc, client);
+}
+
+void SkinnedWindow::OnMouseMove(int x, int y) {
+  if (!tracking_leave_) {
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = hwnd_;
+    tracking_leave_ = TrackMouseEvent(&tme) != FALSE;
+  }
+  hover_.Move(elements_, x, y);
+}
+
+void SkinnedWindow::OnMouseLeave() {
+  tracking_leave_ = false;
+  hover_.Leave(elements_);
+}
+
+bool SkinnedWindow::OnSetCursor() {
+  POINT p;
+  if (!GetCursorPos(&p) || !ScreenToClient(hwnd_, &p)) return false;
+  const int hit = frame::HitTest(elements_, p.x, p.y);
+  if (hit < 0) return false;
+  HCURSOR cursor = CursorFor(elements_[hit].cursor);
+  if (!cursor) return false;
+  SetCursor(cursor);
+  return true;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,62 @@
+// A top-level window drawn entirely from skin pieces: the base of Vexillo's windows.
+//
+// The window keeps its Tqz_image elements (frame/qz_image.h) as data, paints them in one
+// double-buffered pass (Paint), raises their mouse-enter and mouse-leave events from the pointer
+// moves (TrackMouseEvent for the leave of the whole window), and shows the cursor of the element
+// under the pointer. WM_PRINTCLIENT paints the same picture, so PrintWindow captures it.
+// Messages reach the derived class through OnMessage (static procedure, virtual handler).
+//
+// Ownership: the object owns its window; destroying the object destroys the window. A window
+// class is registered on first use for the module given and unregistered by UnregisterClasses.
+// Thread: the thread that created the window.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "skinplugin/frame/qz_image.h"
+
+namespace mainwindow {
+
+class SkinnedWindow {
+ public:
+  SkinnedWindow() = default;
+  SkinnedWindow(const SkinnedWindow&) = delete;
+  SkinnedWindow& operator=(const SkinnedWindow&) = delete;
+  virtual ~SkinnedWindow();
+
+  HWND hwnd() const { return hwnd_; }
+  std::vector<frame::QzImage>& elements() { return elements_; }
+  const std::vector<frame::QzImage>& elements() const { return elements_; }
+
+  // Paints the whole client area into `dc` (a back buffer or a printing DC).
+  virtual void Paint(HDC dc, const RECT& client) = 0;
+
+  static void UnregisterClasses(HINSTANCE instance);
+
+ protected:
+  bool CreateWindowOfClass(HINSTANCE instance, const wchar_t* class_name, const wchar_t* caption,
+                           DWORD style, DWORD ex_style, HWND owner, int x, int y, int width,
+                           int height);
+  // Everything the derived window handles; the base handles painting, hover and cursor first.
+  virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // The cursor for a number of the window's cursor table; null keeps the arrow.
+  virtual HCURSOR CursorFor(int number) const { return nullptr; }
+  void Invalidate() const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleBase(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  void OnPaint();
+  void OnPrintClient(HDC dc);
+  void OnMouseMove(int x, int y);
+  void OnMouseLeave();
+  bool OnSetCursor();
+
+  HWND hwnd_ = nullptr;
+  std::vector<frame::QzImage> elements_;
+  frame::HoverTracker hover_;
+  bool tracking_leave_ = false;
+};
+
+}  // namespace mainwindow
