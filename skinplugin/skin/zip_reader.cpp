@@ -72,17 +72,20 @@ class Inflater {
     z.avail_in = static_cast<uInt>(input.size());
     // One byte past the limit tells "exactly limit" from "more than limit".
     const uint64_t cap = limit + 1;
-    uint64_t size = std::min(cap, MaxInflatedSize(input.size()));
-    if (!size_known) size = std::min<uint64_t>(size, 64 * 1024);
-    Reserve(static_cast<size_t>(size));
+    // The part of the buffer this entry may fill; the buffer itself may be larger from an
+    // earlier entry, but never lets this one run past its own limit.
+    uint64_t window = std::min(cap, MaxInflatedSize(input.size()));
+    if (!size_known) window = std::min<uint64_t>(window, 64 * 1024);
+    Reserve(static_cast<size_t>(window));
     int rc = Z_OK;
     while (true) {
-      if (produced_ == capacity_) {
-        if (capacity_ >= cap) break;
-        Reserve(static_cast<size_t>(std::min<uint64_t>(cap, uint64_t(capacity_) * 2)));
+      if (produced_ == window) {
+        if (window >= cap) break;
+        window = std::min<uint64_t>(cap, window * 2);
+        Reserve(static_cast<size_t>(window));
       }
       z.next_out = buffer_.get() + produced_;
-      z.avail_out = static_cast<uInt>(capacity_ - produced_);
+      z.avail_out = static_cast<uInt>(window - produced_);
       const uInt before = z.avail_out;
       rc = inflate(&z, Z_NO_FLUSH);
       produced_ += before - z.avail_out;

@@ -245,18 +245,19 @@ TEST(ExtractAllFlat, EntryCountIsBounded) {
 }
 
 // 1 GiB of zeros deflates to about 1 MiB. An honest header is refused before inflating; a
-// header that understates the size stops the inflate one byte past what it declared, so it
-// uses up next to nothing of the total allowance and a large honest entry still fits after it.
+// header that understates the size stops the inflate one byte past what it declared, also
+// when an earlier entry left a larger buffer behind. So the liars use up next to nothing of
+// the total allowance, and the second liar is still judged on its data, not on the allowance.
 TEST(ExtractAllFlat, ZipBombStopsAtTheBound) {
   const fixture::ZeroBomb bomb = fixture::DeflateZeros(1ull << 30);
   ASSERT_LT(bomb.compressed.size(), 2u << 20);
-  const uint64_t rest = kZipMaxEntryBytes - 4096;
-  const fixture::ZeroBomb zeros = fixture::DeflateZeros(rest);
+  const uint64_t honest = kZipMaxEntryBytes - 4096;
+  const fixture::ZeroBomb zeros = fixture::DeflateZeros(honest);
   ZipWriter w;
   w.AddCompressed("honest.bmp", bomb.compressed, 8, bomb.crc, 1ull << 30);
+  w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, honest);
   w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
   w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
-  w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, rest);
   MemorySink sink;
   const ZipResult r = ExtractAllFlat(w.Finish(), sink);
   EXPECT_EQ(Problems(r), (std::vector<ZipProblem>{ZipProblem::kEntryTooLarge, ZipProblem::kEntryDamaged,
