@@ -1,5 +1,8 @@
 #include "shell/core/folder_watcher_win.h"
 
+#include "shell/core/ansi_text.h"
+#include "shell/plugins/plugin_platform_win.h"
+
 namespace shell {
 namespace {
 
@@ -11,10 +14,20 @@ constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHA
 
 }  // namespace
 
-void FolderWatcher::Setup(HWND target, UINT message, WPARAM id) {
+void FolderWatcher::Setup(HWND target, UINT message, WPARAM id, bool plugin_folder) {
   target_ = target;
   message_ = message;
   id_ = id;
+  plugin_folder_ = plugin_folder;
+}
+
+bool FolderWatcher::TakeChange() {
+  pending_ = false;
+  if (!plugin_folder_) return true;
+  auto state = plugins::PluginFolderState(plugins::ListFolderEntries(text::WithBackslash(folder_)));
+  if (state == last_state_) return false;
+  last_state_ = std::move(state);
+  return true;
 }
 
 void FolderWatcher::Activate(const std::string& folder) {
@@ -28,6 +41,8 @@ void FolderWatcher::Activate(const std::string& folder) {
     return;
   }
   pending_ = false;
+  if (plugin_folder_)
+    last_state_ = plugins::PluginFolderState(plugins::ListFolderEntries(text::WithBackslash(folder)));
   HANDLE stop = stop_;
   thread_ = std::thread([this, change, stop] { Run(change, stop); });
 }

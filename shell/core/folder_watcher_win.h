@@ -4,12 +4,19 @@
 // folder has been quiet for a moment, and no second report is posted while one is still
 // waiting in the queue (Acknowledge clears that). Activate and Deactivate run on the GUI
 // thread; Deactivate returns once the thread has ended.
+//
+// A plug-in folder's watcher reports a change only when the folder's plug-in files differ
+// from what the last look saw (see PluginFolderState): plug-ins that write files of their own
+// beside themselves must not set off rescan after rescan.
 #pragma once
 #include <windows.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "shell/plugins/plugin_scan.h"
 
 namespace shell {
 
@@ -20,15 +27,17 @@ class FolderWatcher {
   FolderWatcher(const FolderWatcher&) = delete;
   FolderWatcher& operator=(const FolderWatcher&) = delete;
 
-  void Setup(HWND target, UINT message, WPARAM id);
+  // `plugin_folder`: report only changes of the folder's plug-in files.
+  void Setup(HWND target, UINT message, WPARAM id, bool plugin_folder);
   // Watches `folder` from now on (a running watch is stopped first). A folder that cannot be
   // watched leaves the watcher inactive.
   void Activate(const std::string& folder);
   void Deactivate();
   bool active() const { return thread_.joinable(); }
   const std::string& folder() const { return folder_; }
-  // Called by the GUI thread when it takes the posted report.
-  void Acknowledge() { pending_ = false; }
+  // Called by the GUI thread when it takes the posted report: true when the change is one to
+  // act on.
+  bool TakeChange();
 
  private:
   void Run(HANDLE change, HANDLE stop);
@@ -36,6 +45,8 @@ class FolderWatcher {
   HWND target_ = nullptr;
   UINT message_ = 0;
   WPARAM id_ = 0;
+  bool plugin_folder_ = false;
+  std::vector<plugins::FolderEntry> last_state_;
   std::string folder_;
   std::thread thread_;
   HANDLE stop_ = nullptr;

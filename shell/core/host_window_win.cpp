@@ -53,10 +53,10 @@ bool Tquorplayer::Create(HINSTANCE instance) {
                           -4 * w, -4 * h, kHostClientWidth, kHostClientHeight, app_, nullptr,
                           instance, this);
   if (!hwnd_) return false;
-  DirChange.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange);
-  DirChange2.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange2);
-  DirChange3.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange3);
-  DirChange4.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange4);
+  DirChange.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange, true);
+  DirChange2.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange2, false);
+  DirChange3.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange3, true);
+  DirChange4.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange4, true);
   FormCreate();
   return true;
 }
@@ -142,9 +142,7 @@ void Tquorplayer::OnDirChange(WPARAM id) {
                      : id == kDirChange3 ? &DirChange3
                      : id == kDirChange4 ? &DirChange4
                                          : nullptr;
-  if (!w) return;
-  w->Acknowledge();
-  if (form_closed_ || !w->active()) return;
+  if (!w || !w->TakeChange() || form_closed_ || !w->active()) return;
   switch (id) {
     case kDirChange:
       LoadInputPlugins(input_lib.dir);

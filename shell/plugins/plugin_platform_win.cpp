@@ -25,6 +25,21 @@ std::optional<std::string> CallTextExport(HMODULE lib, const char* name) {
   return out;
 }
 
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return entries;
+  do {
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    entries.push_back({fd.cFileName, (uint64_t{fd.nFileSizeHigh} << 32) | fd.nFileSizeLow,
+                       (uint64_t{fd.ftLastWriteTime.dwHighDateTime} << 32) |
+                           fd.ftLastWriteTime.dwLowDateTime});
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return entries;
+}
+
 std::vector<std::string> WinScanPlatform::ListFiles(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA fd;

@@ -14,6 +14,9 @@ namespace plugins {
 // faults there, not later). nullopt when the export is missing or raised; "" for null.
 std::optional<std::string> CallTextExport(HMODULE lib, const char* name);
 
+// The files of `folder` with their sizes and last-write times (folders left out).
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder);
+
 inline HMODULE AsModule(ModuleHandle h) { return static_cast<HMODULE>(h); }
 
 class WinScanPlatform final : public ScanPlatform {

@@ -88,6 +88,14 @@ std::vector<std::string> ScanOrder(std::vector<std::string> names) {
   return names;
 }
 
+std::vector<FolderEntry> PluginFolderState(std::vector<FolderEntry> entries) {
+  std::erase_if(entries, [](const FolderEntry& e) { return !IsPluginFileName(e.name); });
+  std::stable_sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    return ListBoxLess(a.name, b.name);
+  });
+  return entries;
+}
+
 const char* SignatureOf(Kind kind) {
   switch (kind) {
     case Kind::skin:

@@ -3,6 +3,7 @@
 // library. The scan is plain logic over ScanPlatform, so the tests drive it with a fake system.
 // Runs on the GUI thread only (start-up, folder watchers, settings dialog).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,19 @@ bool SamePluginPath(std::string_view a, std::string_view b);
 std::vector<std::string> ScanOrder(std::vector<std::string> names);
 
 const char* SignatureOf(Kind kind);
+
+// One entry of a folder listing, as far as a rescan cares.
+struct FolderEntry {
+  std::string name;
+  uint64_t size = 0;
+  uint64_t write_time = 0;
+  bool operator==(const FolderEntry&) const = default;
+};
+
+// The part of a folder a scan can react to: its plug-in files, in scan order. Two equal states
+// scan alike, so a change elsewhere in the folder (a plug-in writing a file of its own beside
+// itself) needs no rescan.
+std::vector<FolderEntry> PluginFolderState(std::vector<FolderEntry> entries);
 
 // The three loaders' scans. `folder` gets a final backslash when it lacks one. A kind that
 // already holds kMaxSlots libraries skips further new files; the scan goes on with the rest.

@@ -276,3 +276,22 @@ TEST(SkinScan, NoSkinPluginLeavesNoCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PluginFolderState, OnlyPluginFilesCountInScanOrder) {
+  using plugins::FolderEntry;
+  const std::vector<FolderEntry> before = {
+      {"calls.log", 10, 1}, {"b.dll", 200, 5}, {"A.DLL", 100, 4}, {"x.dll.bak", 1, 1}};
+  std::vector<FolderEntry> after_log_write = before;
+  after_log_write[0] = {"calls.log", 20, 2};
+  std::vector<FolderEntry> after_copy_grew = before;
+  after_copy_grew[1] = {"b.dll", 300, 6};
+
+  EXPECT_EQ(plugins::PluginFolderState(before),
+            (std::vector<FolderEntry>{{"A.DLL", 100, 4}, {"b.dll", 200, 5}}));
+  EXPECT_EQ(plugins::PluginFolderState(after_log_write), plugins::PluginFolderState(before));
+  EXPECT_NE(plugins::PluginFolderState(after_copy_grew), plugins::PluginFolderState(before));
+}
+
+}  // namespace
