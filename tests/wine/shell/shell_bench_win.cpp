@@ -195,10 +195,11 @@ int Idle(int seconds, bool tool) {
   Sleep(static_cast<DWORD>(seconds) * 1000);
   const uint64_t p1 = CpuNs(player), s1 = CpuNs(server);
   const double wall_ns = (GetTickCount64() - t0) * 1e6;
-  std::printf("idle CPU over %d s, %s: player %.3f %% of one core (goal <= 0.1), "
-              "wineserver %.3f %%\n",
+  std::printf("idle CPU over %d s, %s: player %.3f %% of one core (%.0f ms; goal <= 0.1 %%), "
+              "wineserver %.3f %% (%.0f ms)\n",
               seconds, tool ? "one tool double bound" : "no tool bound",
-              100.0 * (p1 - p0) / wall_ns, 100.0 * (s1 - s0) / wall_ns);
+              100.0 * (p1 - p0) / wall_ns, (p1 - p0) / 1e6, 100.0 * (s1 - s0) / wall_ns,
+              (s1 - s0) / 1e6);
   if (!Bench::End(p)) std::printf("  (player had to be terminated)\n");
   return 0;
 }
@@ -213,8 +214,8 @@ int Baseline(int seconds) {
   const ULONGLONG t0 = GetTickCount64();
   Sleep(static_cast<DWORD>(seconds) * 1000);
   const uint64_t s1 = CpuNs(server);
-  std::printf("wineserver CPU over %d s without the player: %.3f %% of one core\n", seconds,
-              100.0 * (s1 - s0) / ((GetTickCount64() - t0) * 1e6));
+  std::printf("wineserver CPU over %d s without the player: %.3f %% of one core (%.0f ms)\n",
+              seconds, 100.0 * (s1 - s0) / ((GetTickCount64() - t0) * 1e6), (s1 - s0) / 1e6);
   return 0;
 }
 
