@@ -13,8 +13,9 @@ namespace {
 // Main window, then the playlist window from the same folder (steps shared by every load).
 // The main window's load talks to the shell, which may call any export meanwhile - even
 // skins_free - so the windows are looked at again after it.
-void LoadBothWindows(Library& lib, const std::wstring& folder) {
-  lib.main->LoadSkin(folder);
+void LoadBothWindows(Library& lib, const std::wstring& folder,
+                     const skin::FileCache* just_written = nullptr) {
+  lib.main->LoadSkin(folder, just_written);
   if (!WindowsExist()) return;
   lib.list->LowerBeforeReload();
   lib.list->ApplySkin(folder, true);
@@ -78,7 +79,7 @@ void LoadSkinSource(const std::wstring& path) {
         if (shade == 0) lib.list->set_shade(false);
       }
     }
-    LoadBothWindows(lib, folder);
+    LoadBothWindows(lib, folder, &unpacked.files);
     skin::RemoveUnpackFolder(folder);
     return;
   }

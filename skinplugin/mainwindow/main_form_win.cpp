@@ -66,7 +66,7 @@ std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile in
 }
 
 MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
-    : instance_(instance), ini_(std::move(ini)) {
+    : instance_(instance), ini_(std::move(ini)), built_in_cursors_(instance) {
   elements().resize(MAIN_ELEMENT_COUNT);
   El(pro_button).visible = false;  // no track is loaded
   El(eq_button).visible = false;   // the window has no equaliser
@@ -86,14 +86,15 @@ MainForm::~MainForm() {
     WriteKeys();
   } catch (...) {
   }
+  DestroyOwnWindow();  // before the skin and cursors it shows go
 }
 
 HCURSOR MainForm::CursorFor(int number) const {
-  return skin_ ? skin_->CursorByNumber(number) : nullptr;
+  return skin_ ? skin::CursorByNumber(*skin_, built_in_cursors_, number) : nullptr;
 }
 
-void MainForm::LoadSkin(const std::wstring& folder) {
-  std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(folder, instance_);
+void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_written) {
+  std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(folder, instance_, just_written);
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   LayOut();
@@ -127,8 +128,13 @@ void MainForm::LayOut() {
   // Window and background.
   normal_width_ = main.width();
   normal_height_ = kNormalHeight;
-  SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, shade_ ? layout::shade::kSize.height : kNormalHeight,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int height = shade_ ? layout::shade::kSize.height : kNormalHeight;
+  RECT bounds;
+  GetWindowRect(hwnd(), &bounds);
+  if (bounds.right - bounds.left != normal_width_ || bounds.bottom - bounds.top != height) {
+    SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   El(main_img).place = {0, 0, main.width(), kNormalHeight};
   El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), main.height()});
   El(textpanel).PlaceAt(lm::PlacementOf(lm::TEXT_PANEL));

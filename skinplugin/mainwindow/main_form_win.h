@@ -21,6 +21,7 @@
 #include "skinplugin/mainwindow/skinned_window_win.h"
 #include "skinplugin/mainwindow/volume_balance.h"
 #include "skinplugin/skin/main_skin_win.h"
+#include "skinplugin/skin/skin_files_win.h"
 
 namespace mainwindow {
 
@@ -78,8 +79,9 @@ class MainForm : public SkinnedWindow {
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
 
   // Loads the skin of `folder` (a missing folder gives the built-in skin), lays the window
-  // out and, the first time, shows it where the configuration says.
-  void LoadSkin(const std::wstring& folder);
+  // out and, the first time, shows it where the configuration says. `just_written`: the
+  // bytes of files just unpacked into `folder`, if it is an unpacked archive.
+  void LoadSkin(const std::wstring& folder, const skin::FileCache* just_written = nullptr);
 
   const frame::IniFile& ini() const { return ini_; }
   bool loop() const { return loop_; }
@@ -112,6 +114,7 @@ class MainForm : public SkinnedWindow {
   HINSTANCE instance_;
   frame::IniFile ini_;
   std::unique_ptr<skin::MainSkin> skin_;
+  mutable skin::BuiltInCursors built_in_cursors_;
   HWND playlist_ = nullptr;
 
   bool loop_ = true;

@@ -31,12 +31,14 @@ bool EnsureClass(HINSTANCE instance, const wchar_t* class_name, WNDPROC proc) {
 
 }  // namespace
 
-SkinnedWindow::~SkinnedWindow() {
-  if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
-  }
+SkinnedWindow::~SkinnedWindow() { DestroyOwnWindow(); }
+
+void SkinnedWindow::DestroyOwnWindow() {
+  if (!hwnd_) return;
+  // Messages that DestroyWindow sends no longer reach the object.
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
 }
 
 void SkinnedWindow::UnregisterClasses(HINSTANCE instance) {

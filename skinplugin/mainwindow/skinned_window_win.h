@@ -43,6 +43,8 @@ class SkinnedWindow {
   // The cursor for a number of the window's cursor table; null keeps the arrow.
   virtual HCURSOR CursorFor(int number) const { return nullptr; }
   void Invalidate() const;
+  // Destroys the window while the derived object is still whole (call from its destructor).
+  void DestroyOwnWindow();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

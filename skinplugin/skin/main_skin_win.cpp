@@ -17,11 +17,13 @@ SkinBitmap FromFile(const std::wstring& path) {
   return SkinBitmap::Decode(bytes);
 }
 
-void LoadSheet(MainSkin& skin, layout::SheetId id, const std::optional<std::wstring>& file,
-               HMODULE module) {
+void LoadSheet(MainSkin& skin, layout::SheetId id, const SkinFolder& folder,
+               const std::optional<std::wstring>& file, HMODULE module,
+               const FileCache* just_written) {
   const layout::Sheet& sheet = layout::SheetOf(id);
   if (file) {
-    skin.sheets[id] = FromFile(*file);
+    const std::vector<uint8_t>* bytes = just_written ? just_written->Find(folder.NameOf(*file)) : nullptr;
+    skin.sheets[id] = bytes ? SkinBitmap::Decode(*bytes) : FromFile(*file);
     skin.origin[id] = SheetOrigin::kFolder;
     if (skin.sheets[id].valid()) return;
   }
@@ -34,33 +36,44 @@ void LoadSheet(MainSkin& skin, layout::SheetId id, const std::optional<std::wstr
 
 std::wstring WidenAscii(const char* s) { return std::wstring(s, s + strlen(s)); }
 
-void LoadCursors(MainSkin& skin, const SkinFolder& folder, HMODULE module) {
+// Cursor files must be read now: an archive's folder is gone once the load is over.
+void LoadFolderCursors(MainSkin& skin, const SkinFolder& folder) {
   for (const layout::Cursor& c : layout::kCursors) {
-    HCURSOR cursor = nullptr;
-    if (const auto file = folder.Find(c.file)) cursor = LoadCursorFromFileW(file->c_str());
-    if (!cursor) {
-      cursor = static_cast<HCURSOR>(LoadImageW(module, WidenAscii(c.resource).c_str(),
-                                               IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
-    }
-    skin.cursor_owned[c.id] = cursor != nullptr;
-    skin.cursors[c.id] = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
+    if (const auto file = folder.Find(c.file)) skin.cursors[c.id] = LoadCursorFromFileW(file->c_str());
   }
 }
 
 }  // namespace
 
 MainSkin::~MainSkin() {
-  for (size_t i = 0; i < cursors.size(); ++i) {
-    if (cursor_owned[i] && cursors[i]) DestroyCursor(cursors[i]);
+  for (HCURSOR cursor : cursors) {
+    if (cursor) DestroyCursor(cursor);
   }
 }
 
-HCURSOR MainSkin::CursorByNumber(int number) const {
-  const layout::Cursor* c = layout::FindCursorByNumber(number);
-  return c ? cursors[c->id] : nullptr;
+BuiltInCursors::~BuiltInCursors() {
+  for (HCURSOR cursor : cursors_) {
+    if (cursor) DestroyCursor(cursor);
+  }
 }
 
-std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE module) {
+HCURSOR BuiltInCursors::Get(layout::CursorId id) {
+  if (!cursors_[id]) {
+    cursors_[id] = static_cast<HCURSOR>(LoadImageW(module_,
+                                                   WidenAscii(layout::kCursors[id].resource).c_str(),
+                                                   IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+  }
+  return cursors_[id] ? cursors_[id] : LoadCursorA(nullptr, IDC_ARROW);
+}
+
+HCURSOR CursorByNumber(const MainSkin& skin, BuiltInCursors& built_in, int number) {
+  const layout::Cursor* c = layout::FindCursorByNumber(number);
+  if (!c) return nullptr;
+  return skin.cursors[c->id] ? skin.cursors[c->id] : built_in.Get(c->id);
+}
+
+std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE module,
+                                       const FileCache* just_written) {
   auto skin = std::make_unique<MainSkin>();
   const SkinFolder folder(folder_path);
   for (const layout::Sheet& sheet : layout::kSheets) {
@@ -69,9 +82,9 @@ std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE 
     // A present nums_ex.bmp wins even when it cannot be read: numbers.bmp is only the older
     // skins' name for the same sheet.
     if (sheet.id == layout::SHEET_NUMBERS && !file) file = folder.Find(layout::kNumbersFallbackFile);
-    LoadSheet(*skin, sheet.id, file, module);
+    LoadSheet(*skin, sheet.id, folder, file, module, just_written);
   }
-  LoadCursors(*skin, folder, module);
+  LoadFolderCursors(*skin, folder);
   skin->volume_knob = KnobPresent(skin->sheet(layout::SHEET_VOLUME).height());
   skin->balance_knob = KnobPresent(skin->sheet(layout::SHEET_BALANCE).height());
   const SkinBitmap& numbers = skin->sheet(layout::SHEET_NUMBERS);

@@ -10,6 +10,14 @@ namespace {
 
 wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
 
+bool SameWideNameNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
 bool SameNameNoCase(const std::wstring& file, std::string_view name) {
   if (file.size() != name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -21,6 +29,17 @@ bool SameNameNoCase(const std::wstring& file, std::string_view name) {
 std::wstring WidenAscii(std::string_view s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
+
+void FileCache::Add(std::wstring name, std::span<const uint8_t> bytes) {
+  files_.emplace_back(std::move(name), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+const std::vector<uint8_t>* FileCache::Find(std::wstring_view name) const {
+  for (const auto& [file, bytes] : files_) {
+    if (SameWideNameNoCase(file, name)) return &bytes;
+  }
+  return nullptr;
+}
 
 SkinFolder::SkinFolder(std::wstring folder) : folder_(std::move(folder)) {
   if (folder_.empty() || (folder_.back() != L'\\' && folder_.back() != L'/')) folder_ += L'\\';

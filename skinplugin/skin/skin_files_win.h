@@ -24,11 +24,27 @@ class SkinFolder {
 
   // Full path of the file named `name` (ASCII), if the folder holds one.
   std::optional<std::wstring> Find(std::string_view name) const;
+  // The file's name as the folder stores it, for a path Find returned.
+  std::wstring_view NameOf(const std::wstring& path) const {
+    return std::wstring_view(path).substr(folder_.size());
+  }
   const std::wstring& path() const { return folder_; }
 
  private:
   std::wstring folder_;  // ends in a separator
   std::vector<std::wstring> files_;
+};
+
+// Files just written to a folder, kept in memory for the loaders that run right after: an
+// archive's bitmaps need not be read back from the disk they were unpacked to.
+class FileCache {
+ public:
+  void Add(std::wstring name, std::span<const uint8_t> bytes);
+  // The bytes of the file of that name (ASCII letters without regard to case), or null.
+  const std::vector<uint8_t>* Find(std::wstring_view name) const;
+
+ private:
+  std::vector<std::pair<std::wstring, std::vector<uint8_t>>> files_;
 };
 
 // Largest skin bitmap read: a 4096 x 4096 sheet at 32 bits, with room for its headers.

@@ -42,13 +42,17 @@ std::wstring NameOnDisk(const EntryName& name) {
   return wide;
 }
 
+// Writes into the emptied, private unpacking folder, so the only files there are the ones it
+// wrote itself: it answers Exists from its own list rather than asking the file system.
 class FolderSink : public FileSink {
  public:
-  explicit FolderSink(std::wstring folder) : folder_(std::move(folder)) {}
+  FolderSink(std::wstring folder, FileCache& cache) : folder_(std::move(folder)), cache_(cache) {}
 
   bool Exists(const EntryName& name) override {
-    const std::wstring disk = NameOnDisk(name);
-    return !disk.empty() && GetFileAttributesW((folder_ + disk).c_str()) != INVALID_FILE_ATTRIBUTES;
+    for (const EntryName& w : written_) {
+      if (SameFileName(w, name)) return true;
+    }
+    return false;
   }
 
   bool Write(const EntryName& name, std::span<const uint8_t> bytes) override {
@@ -67,12 +71,19 @@ class FolderSink : public FileSink {
       done += wrote;
     }
     CloseHandle(file);
-    if (!ok) DeleteFileW(path.c_str());  // a full disk leaves no half file behind
-    return ok;
+    if (!ok) {
+      DeleteFileW(path.c_str());  // a full disk leaves no half file behind
+      return false;
+    }
+    written_.push_back(name);
+    cache_.Add(disk, bytes);
+    return true;
   }
 
  private:
   std::wstring folder_;
+  FileCache& cache_;
+  std::vector<EntryName> written_;
 };
 
 bool MakeFolderChain(const std::wstring& folder) {
@@ -146,7 +157,7 @@ UnpackResult UnpackArchive(const std::wstring& archive, const std::wstring& fold
     }
     return result;
   }
-  FolderSink sink(WithSeparator(folder));
+  FolderSink sink(WithSeparator(folder), result.files);
   result.zip = ExtractAllFlat(bytes, sink);
   return result;
 }

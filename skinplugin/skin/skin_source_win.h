@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "skinplugin/skin/skin_files_win.h"
 #include "skinplugin/skin/zip_reader.h"
 
 namespace skin {
@@ -25,6 +26,7 @@ bool PrepareUnpackFolder(const std::wstring& folder);
 struct UnpackResult {
   bool read_failed = false;  // the archive file could not be opened or read
   ZipResult zip;
+  FileCache files;           // what was written, by the name it has on disk
 
   bool ok() const { return !read_failed && zip.ok(); }
 };

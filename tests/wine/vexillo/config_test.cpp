@@ -78,8 +78,12 @@ TEST_P(FirstShowing, PlacesTheMainWindowByTheStoredKeys) {
   EXPECT_EQ(main.left, c.left_kept ? c.left : centred_left);
   EXPECT_EQ(main.top, c.top_kept ? c.top : centred_top);
   // A centred axis brings the playlist window along: below the main window, same left.
-  if (!c.left_kept) EXPECT_EQ(list.left, main.left);
-  if (!c.top_kept) EXPECT_EQ(list.top, main.bottom);
+  if (!c.left_kept) {
+    EXPECT_EQ(list.left, main.left);
+  }
+  if (!c.top_kept) {
+    EXPECT_EQ(list.top, main.bottom);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vexillo, FirstShowing, ::testing::ValuesIn(kPlaces));
