@@ -108,6 +108,10 @@ void ReadConfigPass1(const IniSource& ini, ScreenSize screen, shell::HostState& 
   ints.Flag("PLAYER", "pause_check", s.pause_check);
   ints.Flag("PLAYER", "stop_check", s.stop_check);
   ints.Flag("PLAYER", "next_check", s.next_check);
+  // The step is the one key that does not take the running value: a missing or unreadable
+  // fast_nx means the 8-second default, not whatever flag happened to be read before it.
+  const auto raw_step = ini.Get("PLAYER", "fast_nx");
+  if (!raw_step || !ParseProfileInt(*raw_step)) ints.Restart(8);
   const int32_t step = ints.Int("PLAYER", "fast_nx");
   if (step >= 1 && step <= 60) {
     s.fast_nx = step;

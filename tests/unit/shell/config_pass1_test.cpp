@@ -45,19 +45,18 @@ const Pass1Case kPass1Cases[] = {
       {"next_check", "0"}}},
     {"dis_left one past 4/5 of the width keeps the default",
      "[PLAYER_DISFORM]\ndis_left=1025\ndis_top=1\n",
-     {{"dis_top", "1"}, {"dis_is_top", "1"}, {"is_top", "1"}, {"qd_control_icon_check", "1"},
-      {"fast_nx", "1"}}},
-    {"a missing integer reads the value read before it: every flag and the step become 1",
+     {{"dis_top", "1"}, {"dis_is_top", "1"}, {"is_top", "1"}, {"qd_control_icon_check", "1"}}},
+    {"a missing integer reads the value read before it: every flag becomes 1, the step stays 8",
      "[PLAYER_DISFORM]\ndis_left=5\ndis_top=1\n",
      {{"dis_left", "5"}, {"dis_top", "1"}, {"dis_is_top", "1"}, {"is_top", "1"},
-      {"qd_control_icon_check", "1"}, {"fast_nx", "1"}}},
+      {"qd_control_icon_check", "1"}}},
     {"non-numeric and hex values: text reads the running value, 0x hex is read",
      "[PLAYER_DISFORM]\ndis_left=abc\ndis_top=0x20\n[DISFORM]\nz_dir=0x1\n",
-     {{"dis_left", "0"}, {"dis_top", "32"}, {"fast_nx", "1"}, {"dis_is_top", "1"},
+     {{"dis_left", "0"}, {"dis_top", "32"}, {"dis_is_top", "1"},
       {"is_top", "1"}, {"qd_control_icon_check", "1"}}},
-    {"a flag stored as 2 keeps its default, and 2 runs on",
-     "[DISFORM]\nz_dir=2\n[SKINS MAINFORM]\nis_top=2\n",
-     {{"dis_left", "0"}, {"dis_top", "0"}, {"fast_nx", "2"}}},
+    {"a flag stored as 2 keeps its default, and 2 runs on to the flags after it",
+     "[DISFORM]\nz_dir=2\n[SKINS MAINFORM]\nis_top=2\n[HINT_FORM]\nHINT_FORM_COLOR=x\n",
+     {{"dis_left", "0"}, {"dis_top", "0"}, {"hint_back_color", "8"}}},
     {"flags stored as 1 and 0 are taken",
      "[PLAYER_DISFORM]\ndis_left=0\ndis_top=0\ndis_is_top=1\n[SKINS MAINFORM]\nis_top=1\n"
      "[DISFORM]\nz_dir=0\n[PLAYER]\nqd_icon_check=0\nqd_control_icon_check=1\nprev_check=0\n"
@@ -77,11 +76,11 @@ const Pass1Case kPass1Cases[] = {
      {{"dis_left", "1"}, {"dis_top", "0"}, {"z_dir", "0"}, {"qd_icon_check", "0"},
       {"prev_check", "0"}, {"play_check", "0"}, {"pause_check", "0"}, {"stop_check", "0"},
       {"next_check", "0"}}},
-    {"fast_nx as text reads the running value, which is used when it lies in 1..60",
+    {"fast_nx as text after a 1 flag still gives 8, not the running value",
      "[PLAYER_DISFORM]\ndis_top=0\n[PLAYER]\nnext_check=1\nfast_nx=fast\n",
      {{"dis_left", "0"}, {"dis_top", "0"}, {"z_dir", "0"}, {"qd_icon_check", "0"},
       {"prev_check", "0"}, {"play_check", "0"}, {"pause_check", "0"}, {"stop_check", "0"},
-      {"fast_nx", "1"}}},
+      {"fast_nx", "8"}}},
     {"strings are taken as written; skins_dir gets its final backslash",
      "[PLAYER_DISFORM]\ndis_left=0\ndis_top=0\n[PLAYER]\nskins_plugins_dir=D:\\Skins plug\n"
      "input_plugins_dir=D:\\In\\\ntool_plugins_dir=\ncur_skins_plugins_name=Vexillo.dll\n"
@@ -91,7 +90,7 @@ const Pass1Case kPass1Cases[] = {
       {"input_lib.dir", "D:\\In\\"}, {"tool_lib.dir", ""}, {"cur_skins_plugins_name", "Vexillo.dll"},
       {"user_select_dir", "E:\\Music\\"}, {"skins_dir", "D:\\Skins\\"},
       {"cur_skins_name", "base.wsz"}, {"dis_is_top", "1"}, {"is_top", "1"},
-      {"qd_control_icon_check", "1"}, {"fast_nx", "1"}}},
+      {"qd_control_icon_check", "1"}}},
     {"an empty skins_dir keeps the default folder",
      "[PLAYER_DISFORM]\ndis_left=0\ndis_top=1000\n[SKINS_DATA]\nskins_dir=\n",
      {{"dis_left", "0"}, {"dis_top", "1000"}, {"fast_nx", "8"}}},
@@ -107,7 +106,7 @@ const Pass1Case kPass1Cases[] = {
       {"next_check", "0"}, {"fast_nx", "12"}, {"hint_font_color", "12"}}},
     {"section and key names are found whatever their case",
      "[player_disform]\nDIS_LEFT=7\nDis_Top=9\n",
-     {{"dis_left", "7"}, {"dis_top", "9"}, {"fast_nx", "9"}}},
+     {{"dis_left", "7"}, {"dis_top", "9"}}},
 };
 
 class Pass1 : public ::testing::TestWithParam<Pass1Case> {};
