@@ -61,6 +61,7 @@ void SkinsFree() {
 void LoadSkinSource(const std::wstring& path) {
   Library& lib = TheLibrary();
   if (!WindowsExist()) return;
+  const uint32_t request = ++lib.skin_requests;
   if (!skin::IsExistingFolder(path) && skin::IsExistingFile(path)) {
     const std::wstring folder = skin::UnpackFolder();
     if (!skin::PrepareUnpackFolder(folder)) return;
@@ -68,7 +69,13 @@ void LoadSkinSource(const std::wstring& path) {
     // Like an archive reader that is not unattended: the user hears of a damaged archive, and
     // the load goes on with whatever came out of it.
     if (!unpacked.ok()) skin::ReportUnpackProblems(lib.main->hwnd(), path, unpacked);
-    if (!WindowsExist()) return;  // the shell may have freed us while the box was up
+    // While the box was up the shell may have freed us, or asked for another skin, which then
+    // used (and removed) the unpacking folder: the later request wins.
+    // (Loads nest: any later one has finished by now, so the folder is ours to remove.)
+    if (!WindowsExist() || request != lib.skin_requests) {
+      skin::RemoveUnpackFolder(folder);
+      return;
+    }
     if (lib.list->parked()) {
       lib.list->Unpark();
       const IniFile& ini = lib.main->ini();
@@ -91,6 +98,7 @@ void LoadSkinSource(const std::wstring& path) {
 void ChangeSkins(const std::wstring& folder) {
   Library& lib = TheLibrary();
   if (!WindowsExist()) return;
+  ++lib.skin_requests;
   LoadBothWindows(lib, folder);
 }
 

@@ -22,6 +22,7 @@ struct Library {
   std::unique_ptr<mainwindow::MainForm> main;
   std::unique_ptr<ListForm> list;
   ::mainwin::SetPositionCounters counters;  // zero at load, kept across skins_free
+  uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops
 };
 
 Library& TheLibrary();

@@ -329,7 +329,7 @@ void MainForm::FirstShow() {
     El(vol_pro_button).place.right = El(vol_pro_button).place.left + lm::kSliderKnob.width;
     DrawVolumeRow();
   }
-  shade_ = r.shade;
+  shade_key_ = r.shade;
   dock_ = r.dock;
 }
 
@@ -343,7 +343,7 @@ void MainForm::WriteKeys() const {
     ini_.WriteInt(frame::kMainSection, "top", r.top);
     ini_.WriteInt(frame::kMainSection, "left", r.left);
     ini_.WriteInt(frame::kMainSection, "vol", vol_offset_);
-    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ ? 1 : 0);
+    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ || shade_key_ ? 1 : 0);
   }
   ini_.WriteInt(frame::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
   ini_.WriteInt(frame::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);

@@ -120,7 +120,9 @@ class MainForm : public SkinnedWindow {
   bool loop_ = true;
   bool shuffle_ = false;
   bool playlist_open_ = true;
-  bool shade_ = false;  // kept and saved; the shade layout itself comes with window movement
+  bool shade_ = false;  // the window's mode; only the normal layout exists so far
+  // The stored shade flag, written back unchanged until the shade layout lands.
+  bool shade_key_ = false;
   bool active_ = false;
   bool shown_once_ = false;
   int normal_width_ = 0;

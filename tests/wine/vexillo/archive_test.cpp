@@ -193,6 +193,25 @@ TEST_P(DamagedArchives, AreReportedAndLeaveAWorkingSkin) {
 
 INSTANTIATE_TEST_SUITE_P(Vexillo, DamagedArchives, ::testing::ValuesIn(kDamagedArchives));
 
+// Regression: while the damaged-archive box is up the shell may ask for another skin; that later
+// choice must stay on screen when the box closes, not the archive's leftovers.
+TEST_F(VexilloTest, SkinRequestedWhileTheDamageBoxIsUpWins) {
+  const MadeSkin damaged = MakeSkin(1), chosen = MakeSkin(2);
+  fixture::ZipWriter zip;
+  zip.Add({.name = "main.bmp", .content = damaged.files.at("main.bmp")});
+  zip.Add({.name = "C:bad.bmp", .content = fixture::Bytes("x")});
+  const std::wstring archive = Archive(zip.Finish(), L"damaged.wsz");
+  const std::wstring folder = SkinFolder(chosen, L"chosen");
+  host().OnRunAct([&] { lib().ChangeSkin(folder); });
+  DialogWatcher watcher(IDOK, [&](HWND) { PostMessageW(host().hwnd(), FakeHost::kRunAct, 0, 0); });
+  CreateAndLoad(archive);
+  ASSERT_EQ(watcher.Count(), 1);
+  const wt::Picture window = CaptureMain();
+  EXPECT_EQ(window.At(3, 50), chosen.Sheet(layout::SHEET_MAIN).At(3, 50));
+  EXPECT_EQ(MiddleOf(window, play_button), TransportMiddle(chosen));
+  EXPECT_FALSE(wt::DirExists(UnpackFolder()));
+}
+
 TEST_F(VexilloTest, MissingPathGivesTheBuiltInSkinWithoutAMessage) {
   DialogWatcher watcher;
   CreateAndLoad(temp().Path(L"gone.wsz"));

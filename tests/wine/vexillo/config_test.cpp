@@ -172,6 +172,19 @@ TEST_F(VexilloTest, FreeBeforeAnySkinKeepsTheStoredPlace) {
   EXPECT_EQ(Ini(kMain, "is_open_pl"), "1");
 }
 
+// Shade mode comes with window movement; until then a stored shade flag is kept as it is and
+// the window keeps its normal height through later loads.
+TEST_F(VexilloTest, StoredShadeFlagIsKeptAndTheWindowStaysWhole) {
+  WriteIni({{kMain, "is_min_bar", "1"}});
+  CreateAndLoad(temp().Path(L"empty"));
+  lib().ChangeSkin(temp().Path(L"empty"));
+  Pump();
+  const RECT r = Bounds(MainWindow());
+  EXPECT_EQ(r.bottom - r.top, 116);
+  lib().Free();
+  EXPECT_EQ(Ini(kMain, "is_min_bar"), "1");
+}
+
 TEST_F(VexilloTest, ReadOnlyIniIsMadeWritable) {
   WriteIni({{kMain, "top", "100"}, {kMain, "left", "200"}});
   SetFileAttributesW(IniPath().c_str(), FILE_ATTRIBUTE_READONLY);

@@ -80,6 +80,10 @@ size_t FakeHost::Count(UINT message) const {
 }
 
 LRESULT CALLBACK FakeHost::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (g_host && message == kRunAct) {
+    if (g_host->act_) g_host->act_();
+    return 0;
+  }
   if (g_host && message >= 0x0800 && message < 0x1000) {
     const bool posted = g_dispatching && g_dispatching->hwnd == hwnd &&
                         g_dispatching->message == message && g_dispatching->wParam == wparam &&
@@ -124,7 +128,8 @@ ElementState Element(mainwindow::MainElement e) {
 
 // ---- dialogs ----
 
-DialogWatcher::DialogWatcher(int button) : button_(button), thread_([this] { Run(); }) {}
+DialogWatcher::DialogWatcher(int button, std::function<void(HWND)> before_close)
+    : button_(button), before_close_(std::move(before_close)), thread_([this] { Run(); }) {}
 
 DialogWatcher::~DialogWatcher() {
   stop_ = true;
@@ -142,6 +147,7 @@ void DialogWatcher::Run() {
     }
     last_owner_ = GetWindow(dialog, GW_OWNER);
     ++count_;
+    if (before_close_) before_close_(dialog);
     wt::PressButton(dialog, button_);
     // Wait for it to go before looking for the next one.
     wt::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 2000, 5);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,11 +67,17 @@ class FakeHost {
   void Clear() { received_.clear(); }
   // Destroys the host window: from here on the library finds no host.
   void Leave();
+  HWND hwnd() const { return hwnd_; }
+  // Runs `act` on the test's thread when kRunAct arrives (posted from another thread, it
+  // stands for the shell calling an export while the library sits in a modal loop).
+  static constexpr UINT kRunAct = WM_APP + 1;
+  void OnRunAct(std::function<void()> act) { act_ = std::move(act); }
 
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   HWND hwnd_ = nullptr;
   std::vector<HostMessage> received_;
+  std::function<void()> act_;
 };
 
 // Handles what is pending for this thread's windows (paints, activations, posts).
@@ -89,7 +96,8 @@ ElementState Element(mainwindow::MainElement e);
 // thread sits in their modal loop; keeps what it saw.
 class DialogWatcher {
  public:
-  explicit DialogWatcher(int button = IDOK);
+  // `before_close` runs on the watcher's thread when a dialog is found, before it is closed.
+  explicit DialogWatcher(int button = IDOK, std::function<void(HWND)> before_close = {});
   ~DialogWatcher();
   int Count() const { return count_; }
   std::wstring LastText() const;
@@ -99,6 +107,7 @@ class DialogWatcher {
  private:
   void Run();
   int button_;
+  std::function<void(HWND)> before_close_;
   std::atomic<bool> stop_{false};
   std::atomic<int> count_{0};
   mutable std::mutex mutex_;
