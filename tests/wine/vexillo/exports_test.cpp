@@ -151,6 +151,12 @@ TEST_F(VexilloTest, FirstLoadUnparksThePlaylistWindowAndShowsTheMainWindow) {
   EXPECT_FALSE(IsWindowVisible(list));
   EXPECT_GT(r.left, -GetSystemMetrics(SM_CXSCREEN));
   EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  // Every reload lowers the playlist window by 20 before its layout gives the height back.
+  const int height = r.bottom - r.top;
+  lib().ChangeSkin(temp().Path(L"no such folder"));
+  lib().Export<change_skins_fn>("change_skins")("");
+  GetWindowRect(list, &r);
+  EXPECT_EQ(r.bottom - r.top, height);
 }
 
 TEST_F(VexilloTest, CloseRequestIsPostedToTheHost) {

@@ -317,6 +317,20 @@ TEST_F(VexilloTest, SecondLoadReplacesEveryPieceAndKeepsThePlace) {
   ExpectMiddles(CaptureMain(), second, RestingPieces());
 }
 
+// Paths cross the export in the system's ANSI code page (936 here), as the shell passes them.
+TEST_F(VexilloTest, SkinPathsWithChineseNamesLoad) {
+  const MadeSkin folder_skin = MakeSkin(1), archive_skin = MakeSkin(2);
+  CreateAndLoad(SkinFolder(folder_skin, wt::Utf8ToWide("蓝色皮肤")));
+  EXPECT_EQ(MiddleOf(CaptureMain(), play_button),
+            folder_skin.Sheet(layout::SHEET_CBUTTONS)
+                .Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL)));
+  lib().ChangeSkin(Archive(ZipOf(archive_skin), wt::Utf8ToWide("经典.wsz")));
+  Pump();
+  EXPECT_EQ(MiddleOf(CaptureMain(), play_button),
+            archive_skin.Sheet(layout::SHEET_CBUTTONS)
+                .Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL)));
+}
+
 TEST_F(VexilloTest, ChangeSkinsLoadsAPreparedFolder) {
   const MadeSkin made = MakeSkin(3);
   lib().Create();
