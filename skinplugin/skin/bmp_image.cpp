@@ -1,4 +1,5 @@
 #include "skinplugin/skin/bmp_image.h"
+#include "skinplugin/skin/byte_view.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,21 +11,7 @@ constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3;
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
-class Bytes {
- public:
-  explicit Bytes(std::span<const uint8_t> b) : b_(b) {}
-  size_t size() const { return b_.size(); }
-  bool Has(uint64_t offset, uint64_t length) const {
-    return offset <= b_.size() && length <= b_.size() - offset;
-  }
-  uint8_t U8(size_t at) const { return b_[at]; }
-  uint16_t U16(size_t at) const { return uint16_t(b_[at] | b_[at + 1] << 8); }
-  uint32_t U32(size_t at) const { return uint32_t(U16(at)) | uint32_t(U16(at + 2)) << 16; }
-  const uint8_t* At(size_t at) const { return b_.data() + at; }
-
- private:
-  std::span<const uint8_t> b_;
-};
+using Bytes = ByteView;
 
 uint32_t Bgra(uint8_t r, uint8_t g, uint8_t b) { return kOpaqueBlack | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 

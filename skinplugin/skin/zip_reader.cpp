@@ -1,4 +1,5 @@
 #include "skinplugin/skin/zip_reader.h"
+#include "skinplugin/skin/byte_view.h"
 
 #include <zlib.h>
 
@@ -24,24 +25,7 @@ constexpr uint16_t kFlagStrongEncryption = 1 << 6;
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint16_t kMethodStored = 0, kMethodDeflated = 8;
 
-// A bounds-checked little-endian view of the archive.
-class Bytes {
- public:
-  explicit Bytes(std::span<const uint8_t> b) : b_(b) {}
-  size_t size() const { return b_.size(); }
-  bool Has(uint64_t offset, uint64_t length) const {
-    return offset <= b_.size() && length <= b_.size() - offset;
-  }
-  uint16_t U16(size_t at) const { return uint16_t(b_[at] | b_[at + 1] << 8); }
-  uint32_t U32(size_t at) const { return uint32_t(U16(at)) | uint32_t(U16(at + 2)) << 16; }
-  std::span<const uint8_t> Sub(size_t at, size_t length) const { return b_.subspan(at, length); }
-  std::string Text(size_t at, size_t length) const {
-    return std::string(reinterpret_cast<const char*>(b_.data() + at), length);
-  }
-
- private:
-  std::span<const uint8_t> b_;
-};
+using Bytes = ByteView;
 
 struct Entry {
   std::string stored_name;
