@@ -1,9 +1,8 @@
 // The 38 exports of Vexillo. Each one is a boundary the shell calls across: nothing thrown
 // inside may leave it, and each checks that the windows exist before touching them.
 //
-// Exports whose behaviour comes with the display, the controls, the playlist, the favourites
-// and the list files answer what they answer without windows (nothing, 0, false, "") until
-// those parts fill them.
+// Exports whose behaviour comes with the playlist, the favourites and the list files answer
+// what they answer without windows (nothing, 0, false, "") until those parts fill them.
 #include <windows.h>
 
 #include <cstdint>
@@ -39,6 +38,8 @@ void WithWindows(F&& body) noexcept {
 }
 
 std::wstring Path(const char* ansi) { return codec::AnsiToWide(ansi ? ansi : ""); }
+std::string Text(const char* ansi) { return ansi ? ansi : ""; }
+mainwindow::MainForm& Main() { return *frame::TheLibrary().main; }
 
 constexpr char kListFilter[] = "*.scj";
 constexpr char kEmpty[] = "";
@@ -93,38 +94,67 @@ void __stdcall change_skins(const char* folder) {
 
 // ---- display (main window read-outs) ----
 
-void __stdcall set_position(const char*, const char*, int32_t, int32_t) { WithWindows([] {}); }
+void __stdcall set_position(const char* time_text, const char* length_text, int32_t position,
+                            int32_t length) {
+  WithWindows([&] {
+    frame::Library& lib = frame::TheLibrary();
+    lib.main->SetPosition(Text(time_text), Text(length_text), position, length, lib.counters);
+  });
+}
 
-void __stdcall get_dis_name(const char*, const char**, const char**) { WithWindows([] {}); }
+// The three arguments are ignored and the outputs left as the caller preset them.
+void __stdcall get_dis_name(const char*, const char**, const char**) {
+  WithWindows([] { Main().NewTrack(); });
+}
 
-void __stdcall read_player_zt(int32_t*) { WithWindows([] {}); }
+void __stdcall read_player_zt(int32_t* state) {
+  WithWindows([&] {
+    if (state) *state = Main().PlayerState();
+  });
+}
 
-int32_t __stdcall get_vol() { return WithWindows<int32_t>(0, [] { return 0; }); }
+int32_t __stdcall get_vol() { return WithWindows<int32_t>(0, [] { return Main().Volume(); }); }
 
-void __stdcall set_vol(int32_t) { WithWindows([] {}); }
+void __stdcall set_vol(int32_t volume) { WithWindows([&] { Main().SetVolume(volume); }); }
 
-void __stdcall set_skins_bal(int32_t) { WithWindows([] {}); }
+void __stdcall set_skins_bal(int32_t balance) { WithWindows([&] { Main().SetBalance(balance); }); }
 
 // ---- controls ----
 
-void __stdcall set_top(abi_bool_arg) { WithWindows([] {}); }
-void __stdcall min_run() { WithWindows([] {}); }
-void __stdcall play() { WithWindows([] {}); }
-void __stdcall pause() { WithWindows([] {}); }
-void __stdcall stop() { WithWindows([] {}); }
-void __stdcall prev_file() { WithWindows([] {}); }
-void __stdcall next_file() { WithWindows([] {}); }
-abi_bool __stdcall is_loop() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
-void __stdcall open_and_close_loop(int32_t) { WithWindows([] {}); }
-abi_bool __stdcall is_shuffle() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
-void __stdcall open_and_close_shuffle(int32_t) { WithWindows([] {}); }
-abi_bool __stdcall is_open_list() { return WithWindows<abi_bool>(0, [] { return abi_bool{0}; }); }
-void __stdcall open_and_close_list(int32_t) { WithWindows([] {}); }
+void __stdcall set_top(abi_bool_arg on_top) {
+  WithWindows([&] { Main().SetTopmost((on_top & 0xFF) != 0); });
+}
+void __stdcall min_run() { WithWindows([] { Main().Minimise(); }); }
+void __stdcall play() { WithWindows([] { Main().Click(mainwin::Button::Play); }); }
+void __stdcall pause() { WithWindows([] { Main().Click(mainwin::Button::Pause); }); }
+void __stdcall stop() { WithWindows([] { Main().Click(mainwin::Button::Stop); }); }
+void __stdcall prev_file() { WithWindows([] { Main().Click(mainwin::Button::Prev); }); }
+void __stdcall next_file() { WithWindows([] { Main().Click(mainwin::Button::Next); }); }
+abi_bool __stdcall is_loop() {
+  return WithWindows<abi_bool>(0, [] { return abi_bool{Main().loop() ? uint8_t{1} : uint8_t{0}}; });
+}
+void __stdcall open_and_close_loop(int32_t v) { WithWindows([&] { Main().SetLoop(v); }); }
+abi_bool __stdcall is_shuffle() {
+  return WithWindows<abi_bool>(0,
+                               [] { return abi_bool{Main().shuffle() ? uint8_t{1} : uint8_t{0}}; });
+}
+void __stdcall open_and_close_shuffle(int32_t v) { WithWindows([&] { Main().SetShuffle(v); }); }
+abi_bool __stdcall is_open_list() {
+  return WithWindows<abi_bool>(
+      0, [] { return abi_bool{Main().PlaylistVisible() ? uint8_t{1} : uint8_t{0}}; });
+}
+void __stdcall open_and_close_list(int32_t v) { WithWindows([&] { Main().SetPlaylistOpen(v); }); }
 
 // ---- playlist ----
 
 void __stdcall add_file(const char*, const char*, abi_bool_arg) { WithWindows([] {}); }
-void __stdcall insert_file(const char*, const char*, abi_bool_arg, int32_t) { WithWindows([] {}); }
+// Until the playlist window exists the entries go to the main window's interim list, so that
+// what the shell inserts while it handles a dropped file (2091) is there to play.
+void __stdcall insert_file(const char* path, const char* name, abi_bool_arg clear, int32_t index) {
+  WithWindows([&] {
+    frame::TheLibrary().playlist->Insert(Text(path), Text(name), (clear & 0xFF) != 0, index);
+  });
+}
 void __stdcall delete_sx_file() { WithWindows([] {}); }
 void __stdcall delete_all_file() { WithWindows([] {}); }
 const char* __stdcall get_cur_select_filepath() {

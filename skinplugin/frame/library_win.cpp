@@ -45,13 +45,16 @@ void SkinsCreate() {
     lib.main.reset();
     return;
   }
+  lib.playlist = std::make_unique<::mainwin::InterimPlaylist>(lib.random);
   lib.main->SetPlaylistWindow(lib.list->hwnd());
+  lib.main->SetPlaylist(lib.playlist.get());
 }
 
 void SkinsFree() {
   Library& lib = TheLibrary();
   lib.list.reset();
   lib.main.reset();
+  lib.playlist.reset();
   // A load that failed half-way may have left unpacked files behind.
   skin::RemoveUnpackFolder(skin::UnpackFolder());
   mainwindow::SkinnedWindow::UnregisterClasses(ThisModule());

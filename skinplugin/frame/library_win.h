@@ -13,6 +13,7 @@
 #include <string>
 
 #include "skinplugin/frame/list_form_win.h"
+#include "skinplugin/mainwindow/interim_playlist.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/position_display.h"
 
@@ -21,7 +22,11 @@ namespace frame {
 struct Library {
   std::unique_ptr<mainwindow::MainForm> main;
   std::unique_ptr<ListForm> list;
+  // The playlist the main window plays from until the playlist window brings the real one;
+  // created and freed with the windows (after the main window, which refers to it).
+  std::unique_ptr<::mainwin::InterimPlaylist> playlist;
   ::mainwin::SetPositionCounters counters;  // zero at load, kept across skins_free
+  ::mainwin::ShuffleRandom random;          // seeded at load, never again
   uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops
 };
 

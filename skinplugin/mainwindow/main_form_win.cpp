@@ -6,30 +6,29 @@
 #include "skinplugin/frame/frame_config.h"
 #include "skinplugin/frame/host_link_win.h"
 #include "skinplugin/mainwindow/mainform_config.h"
-#include "skinplugin/mainwindow/volume_balance.h"
 
 namespace mainwindow {
 namespace {
 
 namespace layout = skin::layout;
 namespace lm = skin::layout::mainwin;
+using ::mainwin::Button;
 
 constexpr int kNormalHeight = layout::mainwin::kNormalSize.height;
 
 constexpr std::array<layout::mainwin::Id, 6> kTransportSpots = {lm::PREV, lm::PLAY, lm::PAUSE,
                                                                 lm::STOP, lm::NEXT, lm::OPEN};
-constexpr std::array<MainElement, 6> kTransportElements = {
-    prev_button, play_button, pause_button, stop_button, next_button, open_button};
-constexpr std::array<layout::cbuttons::Id, 6> kTransportPieces = {
-    layout::cbuttons::PREV_NORMAL, layout::cbuttons::PLAY_NORMAL, layout::cbuttons::PAUSE_NORMAL,
-    layout::cbuttons::STOP_NORMAL, layout::cbuttons::NEXT_NORMAL, layout::cbuttons::OPEN_NORMAL};
-
-constexpr std::array<MainElement, 5> kDigitElements = {left_time_img1, left_time_img2,
-                                                       left_time_img3, right_time_img1,
-                                                       right_time_img2};
 
 COLORREF ColourOr(skin::ColourValue sampled, COLORREF fallback) {
   return sampled == skin::kInvalidColour ? fallback : static_cast<COLORREF>(sampled);
+}
+
+bool SameRect(const layout::Rect& a, const layout::Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Intersects(const layout::Rect& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // The part of `source` inside the sheet, with the matching part of `dest`, so that a piece
@@ -62,6 +61,7 @@ std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile in
   if (!form->CreateWindowOfClass(instance, kMainClassName, kMainCaption, style,
                                  WS_EX_ACCEPTFILES | WS_EX_APPWINDOW, nullptr, x, y, 0, 0))
     return nullptr;
+  DragAcceptFiles(form->hwnd(), TRUE);
   return form;
 }
 
@@ -70,11 +70,22 @@ MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
   elements().resize(MAIN_ELEMENT_COUNT);
   El(pro_button).visible = false;  // no track is loaded
   El(eq_button).visible = false;   // the window has no equaliser
-  for (MainElement d : kDigitElements) El(d).visible = false;
+  for (int i = 0; i < lm::kTimeDigits; ++i)
+    El(static_cast<MainElement>(left_time_img1 + i)).visible = false;
+  // A held button shows pressed while the pointer is on it and normal once it leaves.
+  for (size_t i = 0; i < kButtonElements.size(); ++i) {
+    const Button b = static_cast<Button>(i);
+    El(kButtonElements[i]).on_mouse_enter = [this, b] {
+      if (pressed_) DrawButton(b, true);
+    };
+    El(kButtonElements[i]).on_mouse_leave = [this, b] { DrawButton(b, false); };
+  }
+  font_ =
+      CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
   ini_.PrepareForAccess();
   if (ini_.Exists()) {
-    playlist_open_ =
-        ::mainwin::PlaylistOpenKey(ini_.ReadInt(frame::kMainSection, "is_open_pl"));
+    playlist_open_ = ::mainwin::PlaylistOpenKey(ini_.ReadInt(frame::kMainSection, "is_open_pl"));
     shuffle_ = ::mainwin::ShuffleKey(ini_.ReadInt(frame::kMainSection, "is_open_sj"));
   }
   dock_.docked = true;  // the playlist window starts below the main window
@@ -86,19 +97,65 @@ MainForm::~MainForm() {
     WriteKeys();
   } catch (...) {
   }
-  DestroyOwnWindow();  // before the skin and cursors it shows go
+  DestroyOwnWindow();  // before the skin, the cursors and the font it shows go
+  if (font_) DeleteObject(font_);
 }
 
 HCURSOR MainForm::CursorFor(int number) const {
   return skin_ ? skin::CursorByNumber(*skin_, built_in_cursors_, number) : nullptr;
 }
 
+// ---- elements ----
+
+void MainForm::SetLook(MainElement e, int sheet, const ::mainwin::Rect& source) {
+  frame::QzImage& el = El(e);
+  if (el.sheet == sheet && SameRect(el.source, source)) return;
+  el.Show(sheet, source);
+  if (el.visible) InvalidateArea(el.place);
+}
+
+void MainForm::SetShown(MainElement e, bool shown) {
+  frame::QzImage& el = El(e);
+  if (el.visible == shown) return;
+  el.visible = shown;
+  InvalidateArea(el.place);
+}
+
+void MainForm::SetPlace(MainElement e, const ::mainwin::Rect& place) {
+  frame::QzImage& el = El(e);
+  if (SameRect(el.place, place)) return;
+  if (el.visible) InvalidateArea(el.place);
+  el.place = place;
+  if (el.visible) InvalidateArea(el.place);
+}
+
+void MainForm::InvalidateArea(const ::mainwin::Rect& r) const {
+  if (!hwnd() || r.Empty()) return;
+  const RECT area{r.left, r.top, r.right, r.bottom};
+  InvalidateRect(hwnd(), &area, FALSE);
+}
+
+bool MainForm::Tell(UINT message, WPARAM wparam, LPARAM lparam) {
+  const std::shared_ptr<bool> alive = alive_;
+  host_link::Send(message, wparam, lparam);
+  return *alive;
+}
+
+bool MainForm::TellPath(UINT message, const std::string& path, LPARAM lparam) {
+  const std::shared_ptr<bool> alive = alive_;
+  host_link::SendText(message, path, lparam);
+  return *alive;
+}
+
+// ---- skin loading and layout ----
+
 void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_written) {
   std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(folder, instance_, just_written);
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   LayOut();
-  const ::mainwin::BalanceReading balance = DrawBalanceRow();
+  const ::mainwin::BalanceReading balance =
+      ::mainwin::ClassifyBalance(bal_offset_, BalanceGeometry());
   // The old skin's cursors may be the one on screen: hand the pointer the new one first.
   if (old) {
     POINT p;
@@ -108,14 +165,11 @@ void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_
     }
     old.reset();
   }
-  if (balance.message != 0) {
-    const std::shared_ptr<bool> alive = alive_;
-    host_link::Send(balance.message, 0, balance.lparam);
-    if (!*alive) return;
-  }
+  if (balance.message != 0 && !Tell(balance.message, 0, balance.lparam)) return;
   if (!IsWindowVisible(hwnd())) {
     FirstShow();
     ShowWindow(hwnd(), SW_SHOW);
+    UpdateScrollTimer();
   }
   InvalidateRect(hwnd(), nullptr, FALSE);
   UpdateWindow(hwnd());
@@ -138,31 +192,29 @@ void MainForm::LayOut() {
   El(main_img).place = {0, 0, main.width(), kNormalHeight};
   El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), main.height()});
   El(textpanel).PlaceAt(lm::PlacementOf(lm::TEXT_PANEL));
-  panel_colour_ = ColourOr(main.ReadPixel(layout::kPanelColourSampleMain.x,
-                                          layout::kPanelColourSampleMain.y),
-                           panel_colour_);
+  panel_colour_ =
+      ColourOr(main.ReadPixel(layout::kPanelColourSampleMain.x, layout::kPanelColourSampleMain.y),
+               panel_colour_);
 
   AssignCursors();
   LayOutTitleBar();
 
-  for (size_t i = 0; i < kTransportElements.size(); ++i) {
-    El(kTransportElements[i]).PlaceAt(lm::PlacementOf(kTransportSpots[i]));
-    El(kTransportElements[i]).Show(layout::SHEET_CBUTTONS,
-                                   layout::cbuttons::RectOf(kTransportPieces[i]));
+  for (size_t i = 0; i < kTransportSpots.size(); ++i) {
+    El(kButtonElements[i]).PlaceAt(lm::PlacementOf(kTransportSpots[i]));
   }
-
   El(eq_button).PlaceAt(lm::PlacementOf(lm::EQ));
   El(pl_button).PlaceAt(lm::PlacementOf(lm::PL));
   El(xh_button).PlaceAt(lm::PlacementOf(lm::REPEAT));
   El(sj_button).PlaceAt(lm::PlacementOf(lm::SHUFFLE));
-  DrawToggles();
+  pressed_ = false;
+  for (size_t i = 0; i < kButtonElements.size(); ++i) DrawButton(static_cast<Button>(i), false);
 
-  // Position bar; its knob keeps its left and stays hidden until a track plays.
+  // Position bar; its knob keeps its offset and stays hidden until a track plays.
   const layout::Placement posbar = lm::PlacementOf(lm::POSBAR);
   El(pro).PlaceAt(posbar);
   El(pro).Show(layout::SHEET_POSBAR, layout::posbar::RectOf(layout::posbar::BACKGROUND));
-  El(pro_button).PlaceAt({posbar.left + pos_offset_, posbar.top, lm::kPosKnob.width,
-                          lm::kPosKnob.height});
+  El(pro_button)
+      .PlaceAt({posbar.left + pos_offset_, posbar.top, lm::kPosKnob.width, lm::kPosKnob.height});
   El(pro_button).Show(layout::SHEET_POSBAR, layout::posbar::RectOf(layout::posbar::KNOB_NORMAL));
 
   // Volume: the bar is as wide as the sheet.
@@ -172,27 +224,29 @@ void MainForm::LayOut() {
   El(vol_pro).PlaceAt(vol);
   const int vol_travel = std::max(0, vol.width - lm::kSliderKnob.width);
   if (vol_offset_ < 0) vol_offset_ = vol_travel;  // a first start plays at full volume
-  vol_offset_ = std::max(vol_offset_, 0);         // a knob left of the bar comes back to it
-  El(vol_pro_button).PlaceAt({vol.left + vol_offset_, vol.top + lm::kSliderKnobDrop,
-                              lm::kSliderKnob.width, lm::kSliderKnob.height});
-  El(vol_pro_button).Show(layout::SHEET_VOLUME,
-                          layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
+  vol_offset_ = std::clamp(vol_offset_, 0, vol_travel);
+  El(vol_pro_button)
+      .Show(layout::SHEET_VOLUME, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
   El(vol_pro_button).visible = s.volume_knob;
+  PlaceVolumeKnob();
   DrawVolumeRow();
 
   // Balance.
   const layout::Placement bal = lm::PlacementOf(lm::BALANCE);
   El(bal_pro).PlaceAt(bal);
   if (bal_offset_ < 0) bal_offset_ = bal.width / 2 - lm::kSliderKnob.width / 2;
-  El(bal_pro_button).PlaceAt({bal.left + bal_offset_, bal.top + lm::kSliderKnobDrop,
-                              lm::kSliderKnob.width, lm::kSliderKnob.height});
-  El(bal_pro_button).Show(layout::SHEET_BALANCE,
-                          layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
+  El(bal_pro_button)
+      .PlaceAt({bal.left + bal_offset_, bal.top + lm::kSliderKnobDrop, lm::kSliderKnob.width,
+                lm::kSliderKnob.height});
+  El(bal_pro_button)
+      .Show(layout::SHEET_BALANCE, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
   El(bal_pro_button).visible = s.balance_knob;
+  ReportBalance(false, true);
 
   // Time digits: placed for this skin's digit size, hidden until a track plays.
+  digit_ = s.digit;
   for (int i = 0; i < lm::kTimeDigits; ++i) {
-    El(kDigitElements[i]).PlaceAt(lm::TimeDigit(i, s.digit));
+    El(static_cast<MainElement>(left_time_img1 + i)).PlaceAt(lm::TimeDigit(i, digit_));
   }
 
   const skin::SkinBitmap& playpaus = s.sheet(layout::SHEET_PLAYPAUS);
@@ -203,82 +257,62 @@ void MainForm::LayOut() {
                   layout::playpaus::RectOf(layout::playpaus::STOP, playpaus.height()));
 
   El(mono_left_img).PlaceAt(lm::PlacementOf(lm::MONO));
-  El(mono_left_img).Show(layout::SHEET_MONOSTER,
-                         layout::monoster::RectOf(layout::monoster::MONO_DARK));
+  El(mono_left_img)
+      .Show(layout::SHEET_MONOSTER, layout::monoster::RectOf(layout::monoster::MONO_DARK));
   El(mono_right_img).PlaceAt(lm::PlacementOf(lm::STEREO));
-  El(mono_right_img).Show(layout::SHEET_MONOSTER,
-                          layout::monoster::RectOf(layout::monoster::STEREO_DARK));
+  El(mono_right_img)
+      .Show(layout::SHEET_MONOSTER, layout::monoster::RectOf(layout::monoster::STEREO_DARK));
 
-  font_colour_ = ColourOr(s.sheet(layout::SHEET_TEXT).ReadPixel(layout::text::kFontColourSample.x,
-                                                                layout::text::kFontColourSample.y),
-                          font_colour_);
+  font_colour_ =
+      ColourOr(s.sheet(layout::SHEET_TEXT)
+                   .ReadPixel(layout::text::kFontColourSample.x, layout::text::kFontColourSample.y),
+               font_colour_);
   // The built-in numbers sheet is only 9 rows high, so this sample misses it and the colour of
   // main.bmp stays; the playlist skin sets the panel's final colour after this loader.
-  panel_colour_ = ColourOr(s.sheet(layout::SHEET_NUMBERS)
-                               .ReadPixel(layout::kPanelColourSampleNumbers.x,
-                                          layout::kPanelColourSampleNumbers.y),
-                           panel_colour_);
+  panel_colour_ = ColourOr(
+      s.sheet(layout::SHEET_NUMBERS)
+          .ReadPixel(layout::kPanelColourSampleNumbers.x, layout::kPanelColourSampleNumbers.y),
+      panel_colour_);
+
+  // A switch in shade mode keeps the strip; a playing track keeps its digits, now cut from the
+  // new sheets.
+  if (shade_) ApplyModeLayout();
+  DrawDigits(false);
 }
 
 void MainForm::LayOutTitleBar() {
   El(skins_caption_img).PlaceAt(lm::PlacementOf(lm::CAPTION));
-  const struct {
-    MainElement element;
-    layout::mainwin::Id spot;
-    layout::titlebar::Id normal;
-  } buttons[] = {
-      {caption_button1, lm::MENU_BUTTON, layout::titlebar::MENU_NORMAL},
-      {caption_button2, lm::MIN_BUTTON, layout::titlebar::MIN_NORMAL},
-      {caption_button3, lm::SHADE_BUTTON, layout::titlebar::SHADE_NORMAL},
-      {caption_button4, lm::CLOSE_BUTTON, layout::titlebar::CLOSE_NORMAL},
-  };
-  for (const auto& b : buttons) {
-    El(b.element).PlaceAt(lm::PlacementOf(b.spot));
-    El(b.element).Show(layout::SHEET_TITLEBAR, layout::titlebar::RectOf(b.normal));
-  }
+  El(caption_button1).PlaceAt(lm::PlacementOf(lm::MENU_BUTTON));
+  El(caption_button2).PlaceAt(lm::PlacementOf(lm::MIN_BUTTON));
+  El(caption_button3).PlaceAt(lm::PlacementOf(lm::SHADE_BUTTON));
+  El(caption_button4).PlaceAt(lm::PlacementOf(lm::CLOSE_BUTTON));
   DrawTitle();
 }
 
 void MainForm::DrawTitle() {
-  El(skins_caption_img).Show(layout::SHEET_TITLEBAR,
-                             layout::titlebar::RectOf(active_ ? layout::titlebar::TITLE_ACTIVE
-                                                              : layout::titlebar::TITLE_INACTIVE));
+  namespace tb = layout::titlebar;
+  const tb::Id piece = shade_ ? (active_ ? tb::SHADED_TITLE_ACTIVE : tb::SHADED_TITLE_INACTIVE)
+                              : (active_ ? tb::TITLE_ACTIVE : tb::TITLE_INACTIVE);
+  SetLook(skins_caption_img, layout::SHEET_TITLEBAR, tb::RectOf(piece));
   // The inactive title has no buttons: they show only while the window is active.
   for (MainElement b : {caption_button1, caption_button2, caption_button3, caption_button4}) {
-    El(b).visible = active_;
+    SetShown(b, active_);
   }
 }
 
 void MainForm::DrawToggles() {
-  namespace sr = layout::shufrep;
-  El(eq_button).Show(layout::SHEET_SHUFREP, sr::RectOf(sr::Look(sr::EQ_ON, false, false)));
-  El(pl_button).Show(layout::SHEET_SHUFREP,
-                     sr::RectOf(sr::Look(sr::PL_ON, playlist_open_, false)));
-  El(xh_button).Show(layout::SHEET_SHUFREP, sr::RectOf(sr::Look(sr::REPEAT_ON, loop_, false)));
-  El(sj_button).Show(layout::SHEET_SHUFREP,
-                     sr::RectOf(sr::Look(sr::SHUFFLE_ON, shuffle_, false)));
-}
-
-void MainForm::DrawVolumeRow() {
-  const int width = El(vol_pro).place.Width();
-  const int row = ::mainwin::VolumeRow(vol_offset_, {width, lm::kSliderKnob.width});
-  El(vol_pro).Show(layout::SHEET_VOLUME, layout::slider::VolumeRow(row, width));
-}
-
-::mainwin::BalanceReading MainForm::DrawBalanceRow() {
-  const ::mainwin::BalanceReading reading =
-      ::mainwin::ClassifyBalance(bal_offset_, {El(bal_pro).place.Width(), lm::kSliderKnob.width});
-  El(bal_pro).Show(layout::SHEET_BALANCE, layout::slider::BalanceRow(reading.row));
-  return reading;
+  for (Button b : {Button::Eq, Button::Playlist, Button::Repeat, Button::Shuffle}) {
+    DrawButton(b, false);
+  }
 }
 
 void MainForm::AssignCursors() {
   const auto number = [](layout::CursorId id) { return layout::kCursors[id].number; };
   const int normal = number(layout::CUR_NORMAL);
-  for (MainElement e : {main_img, prev_button, play_button, pause_button, stop_button,
-                        next_button, open_button, eq_button, pl_button, mono_right_img,
-                        mono_left_img, sj_button, xh_button, left_time_img1, left_time_img2,
-                        left_time_img3, right_time_img1, right_time_img2, zt_img}) {
+  for (MainElement e :
+       {main_img, prev_button, play_button, pause_button, stop_button, next_button, open_button,
+        eq_button, pl_button, mono_right_img, mono_left_img, sj_button, xh_button, left_time_img1,
+        left_time_img2, left_time_img3, right_time_img1, right_time_img2, zt_img}) {
     El(e).cursor = normal;
   }
   El(caption_button4).cursor = number(layout::CUR_CLOSE);
@@ -287,11 +321,12 @@ void MainForm::AssignCursors() {
   El(caption_button3).cursor = number(layout::CUR_WINBUT);
   El(pro).cursor = El(pro_button).cursor = number(layout::CUR_POSBAR);
   El(textpanel).cursor = number(layout::CUR_SONGNAME);
-  El(skins_caption_img).cursor =
-      number(shade_ ? layout::CUR_WSNORMAL : layout::CUR_TITLEBAR);
+  El(skins_caption_img).cursor = number(shade_ ? layout::CUR_WSNORMAL : layout::CUR_TITLEBAR);
   El(bal_pro).cursor = El(bal_pro_button).cursor = number(layout::CUR_VOLBAL);
   El(vol_pro).cursor = El(vol_pro_button).cursor = number(layout::CUR_VOLBAR);
 }
+
+// ---- first showing and keys ----
 
 void MainForm::FirstShow() {
   shown_once_ = true;
@@ -313,7 +348,7 @@ void MainForm::FirstShow() {
   RECT list_rect{};
   if (playlist_) GetWindowRect(playlist_, &list_rect);
   in.playlist = {list_rect.left, list_rect.top};
-  in.volume = {El(vol_pro).place.Width(), lm::kSliderKnob.width};
+  in.volume = VolumeGeometry();
   in.dock = dock_;
 
   const ::mainwin::FirstShowResult r = ::mainwin::FirstShowing(in);
@@ -325,12 +360,11 @@ void MainForm::FirstShow() {
   }
   if (r.volume_offset) {
     vol_offset_ = *r.volume_offset;
-    El(vol_pro_button).place.left = El(vol_pro).place.left + vol_offset_;
-    El(vol_pro_button).place.right = El(vol_pro_button).place.left + lm::kSliderKnob.width;
+    PlaceVolumeKnob();
     DrawVolumeRow();
   }
-  shade_key_ = r.shade;
   dock_ = r.dock;
+  if (r.shade && !shade_) ToggleShade(false);
 }
 
 void MainForm::WriteKeys() const {
@@ -343,7 +377,7 @@ void MainForm::WriteKeys() const {
     ini_.WriteInt(frame::kMainSection, "top", r.top);
     ini_.WriteInt(frame::kMainSection, "left", r.left);
     ini_.WriteInt(frame::kMainSection, "vol", vol_offset_);
-    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ || shade_key_ ? 1 : 0);
+    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ ? 1 : 0);
   }
   ini_.WriteInt(frame::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
   ini_.WriteInt(frame::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
@@ -354,12 +388,12 @@ void MainForm::WriteKeys() const {
   }
 }
 
+// ---- messages ----
+
 void MainForm::OnActivate(bool active) {
   if (active == active_) return;
   active_ = active;
-  if (!skin_) return;
-  DrawTitle();
-  Invalidate();
+  if (skin_) DrawTitle();
 }
 
 LRESULT MainForm::OnQueryElement(WPARAM which, LPARAM rect) const {
@@ -371,25 +405,80 @@ LRESULT MainForm::OnQueryElement(WPARAM which, LPARAM rect) const {
   return e.visible ? 1 : 0;
 }
 
+LRESULT MainForm::OnQueryTitle(WPARAM buffer, LPARAM size) const {
+  if (auto* out = reinterpret_cast<wchar_t*>(buffer); out && size > 0) {
+    lstrcpynW(out, move_text_.c_str(), static_cast<int>(size));
+  }
+  if (!LabelsVisible()) return -1;
+  return MAKELONG(static_cast<WORD>(scroll_.first), static_cast<WORD>(scroll_.second));
+}
+
 LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  const int x = static_cast<short>(LOWORD(lparam));
+  const int y = static_cast<short>(HIWORD(lparam));
   switch (message) {
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
       return 0;
+    case WM_MOUSEACTIVATE:
+      // The click that activates the window also acts (a caption button works at once).
+      return MA_ACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      OnButtonDown(message, x, y, false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(WM_LBUTTONDOWN, x, y, true);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      OnButtonDown(message == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN : WM_MBUTTONDOWN, x, y, false);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnDragMove(x, y);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnButtonUp(message, x, y);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lparam) != hwnd()) OnCaptureLost();
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_TIMER:
+      if (wparam == kBlinkTimer) OnBlinkTimer();
+      if (wparam == kScrollTimer) OnScrollTimer();
+      return 0;
+    case WM_SIZE:
+      UpdateScrollTimer();
+      return 0;
     case kMsgQueryElement:
       return OnQueryElement(wparam, lparam);
-    case WM_CLOSE:
+    case kMsgQueryTitle:
+      return OnQueryTitle(wparam, lparam);
+    case WM_CLOSE: {
       // Closing belongs to the shell: it frees the plug-in, which destroys this window.
-      host_link::Send(host::HM_CLOSE);
+      const ::mainwin::HostRequest close = ::mainwin::SystemCloseRequest();
+      host_link::Send(close.message, close.wparam, close.lparam);
       return 0;
+    }
     default:
       return SkinnedWindow::OnMessage(message, wparam, lparam);
   }
 }
 
-void MainForm::Paint(HDC dc, const RECT& client) {
+// ---- painting ----
+
+void MainForm::Paint(HDC dc, const RECT& area) {
   if (!skin_) {
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return;
   }
   HDC sheet_dc = CreateCompatibleDC(dc);
@@ -397,19 +486,19 @@ void MainForm::Paint(HDC dc, const RECT& client) {
   SetStretchBltMode(dc, COLORONCOLOR);
   for (int i = 0; i < MAIN_ELEMENT_COUNT; ++i) {
     const frame::QzImage& e = elements()[i];
-    if (!e.visible) continue;
+    if (!e.visible || !Intersects(e.place, area)) continue;
     if (i == textpanel) {
       HBRUSH brush = CreateSolidBrush(panel_colour_);
       const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
       FillRect(dc, &r, brush);
       DeleteObject(brush);
+      PaintLabels(dc);
       continue;
     }
     if (e.sheet < 0 || e.sheet >= layout::SHEET_COUNT) continue;
     const skin::SkinBitmap& sheet = skin_->sheets[e.sheet];
     layout::Rect src, dst;
-    if (!sheet.valid() ||
-        !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
+    if (!sheet.valid() || !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
       continue;
     SelectObject(sheet_dc, sheet.handle());
     StretchBlt(dc, dst.left, dst.top, dst.Width(), dst.Height(), sheet_dc, src.left, src.top,
@@ -417,6 +506,28 @@ void MainForm::Paint(HDC dc, const RECT& client) {
   }
   SelectObject(sheet_dc, original);
   DeleteDC(sheet_dc);
+}
+
+void MainForm::PaintLabels(HDC dc) const {
+  const bool labels = LabelsVisible();
+  if (!labels && !status_visible_) return;
+  const layout::Rect& panel = El(textpanel).place;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
+  SelectObject(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, font_colour_);
+  const int top = panel.top + lm::kStatusLabel.y;
+  if (labels) {
+    const int n = static_cast<int>(move_text_.size());
+    TextOutW(dc, panel.left + scroll_.first, top, move_text_.c_str(), n);
+    TextOutW(dc, panel.left + scroll_.second, top, move_text_.c_str(), n);
+  }
+  if (status_visible_) {
+    TextOutW(dc, panel.left + lm::kStatusLabel.x, top, status_text_.c_str(),
+             static_cast<int>(status_text_.size()));
+  }
+  RestoreDC(dc, saved);
 }
 
 }  // namespace mainwindow

@@ -1,24 +1,40 @@
-// Tquor_skins_main: the skinned main window at rest - created off screen, sized, laid out and
-// first shown by the skin loader, its keys read from and written to the shell's INI file.
+// Tquor_skins_main: the skinned main window - created off screen, sized, laid out and first
+// shown by the skin loader; its read-outs follow what the shell reports (set_position and the
+// other display exports), its buttons, sliders, wheel and dropped files send their requests to
+// the shell, and it drags, snaps, docks the playlist window and folds into its shade strip.
 //
 // Every picture part is a Tqz_image element (MainElement) drawn by the one Paint function from
-// the current MainSkin. A skin load builds the new MainSkin completely before it replaces the
-// old one, then lays every element out from skin_layout.h again.
+// the current MainSkin; the title labels are drawn inside the text panel by the same Paint.
+// A change redraws only the elements it touched. Timers run only while they have something to
+// show: the pause blink (Timer2) while paused, the title scroll (Timer3) while a title shows.
+// The title bar follows activation messages.
 //
-// The title bar follows activation messages; the window runs no timer at rest.
+// Files: main_form_win.cpp (lifecycle, layout, paint, keys), main_display_win.cpp (read-outs),
+// main_controls_win.cpp (mouse, buttons, sliders, transport), main_movement_win.cpp (drag,
+// docking, shade).
 //
-// Ownership: MainForm owns its window, its skin and the cursors in it. The playlist window is
-// only referred to by handle. Thread: the shell's UI thread.
+// Ownership: MainForm owns its window, its skin and the cursors in it. The playlist window and
+// the PlaylistLink are only referred to. Thread: the shell's UI thread. Anything that sends to
+// the shell may find the window destroyed when the send returns (the shell may call
+// skins_free meanwhile): such code goes through Tell/TellPath and stops when they say so.
 #pragma once
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "skinplugin/frame/ini_file_win.h"
+#include "skinplugin/mainwindow/controls.h"
 #include "skinplugin/mainwindow/movement.h"
+#include "skinplugin/mainwindow/playlist_link.h"
+#include "skinplugin/mainwindow/position_display.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
+#include "skinplugin/mainwindow/title_scroll.h"
 #include "skinplugin/mainwindow/volume_balance.h"
 #include "skinplugin/skin/main_skin_win.h"
 #include "skinplugin/skin/skin_files_win.h"
@@ -64,10 +80,21 @@ enum MainElement {
   MAIN_ELEMENT_COUNT
 };
 
+// The element of each of the fourteen buttons, in the order of mainwin::Button.
+inline constexpr std::array<MainElement, static_cast<size_t>(::mainwin::Button::COUNT)>
+    kButtonElements = {prev_button,     play_button,    pause_button,    stop_button,
+                       next_button,     open_button,    eq_button,       pl_button,
+                       xh_button,       sj_button,      caption_button1, caption_button2,
+                       caption_button3, caption_button4};
+
 // Diagnostics for the integration tests (same process only): wParam a MainElement, lParam a
 // RECT* that receives the element's place; returns 1 when it is visible, 0 when hidden,
 // -1 for an unknown element.
 inline constexpr UINT kMsgQueryElement = WM_APP + 0x40;
+// Diagnostics: the title labels. wParam a wchar_t buffer of lParam characters that receives
+// the scrolling label's text; returns MAKELONG(first label's left, second label's left) inside
+// the panel, or -1 while the labels are hidden.
+inline constexpr UINT kMsgQueryTitle = WM_APP + 0x41;
 
 class MainForm : public SkinnedWindow {
  public:
@@ -77,18 +104,41 @@ class MainForm : public SkinnedWindow {
   ~MainForm() override;
 
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
+  void SetPlaylist(::mainwin::PlaylistLink* link) { link_ = link; }
 
   // Loads the skin of `folder` (a missing folder gives the built-in skin), lays the window
   // out and, the first time, shows it where the configuration says. `just_written`: the
   // bytes of files just unpacked into `folder`, if it is an unpacked archive.
   void LoadSkin(const std::wstring& folder, const skin::FileCache* just_written = nullptr);
 
+  // ---- read-outs driven by the shell (main_display_win.cpp) ----
+  void SetPosition(std::string_view time_text, std::string_view length_text, int32_t position,
+                   int32_t length, ::mainwin::SetPositionCounters& counters);
+  void NewTrack();                   // get_dis_name
+  int32_t PlayerState() const;       // read_player_zt: 1 playing, 2 paused, 3 stopped
+  int32_t Volume() const;            // get_vol
+  void SetVolume(int32_t volume);    // set_vol
+  void SetBalance(int32_t balance);  // set_skins_bal
+
+  // ---- commands (main_controls_win.cpp): the buttons' actions, also run by the exports ----
+  void Click(::mainwin::Button button);
+  void SetTopmost(bool on);
+  void Minimise();
+  void SetLoop(int32_t v);  // 1 on, 0 off, other values nothing
+  void SetShuffle(int32_t v);
+  void SetPlaylistOpen(int32_t v);
+  bool PlaylistVisible() const;
+
   const frame::IniFile& ini() const { return ini_; }
   bool loop() const { return loop_; }
   bool shuffle() const { return shuffle_; }
   bool playlist_open() const { return playlist_open_; }
+  bool shade() const { return shade_; }
+  // Shared with the playlist window's own drag.
+  const ::mainwin::DockState& dock() const { return dock_; }
+  void set_dock(const ::mainwin::DockState& dock) { dock_ = dock; }
 
-  void Paint(HDC dc, const RECT& client) override;
+  void Paint(HDC dc, const RECT& area) override;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -97,42 +147,150 @@ class MainForm : public SkinnedWindow {
  private:
   MainForm(HINSTANCE instance, frame::IniFile ini);
 
+  static constexpr UINT_PTR kBlinkTimer = 2;  // Timer2: pause blink, 1000 ms
+  static constexpr UINT kBlinkMs = 1000;
+  static constexpr UINT_PTR kScrollTimer = 3;  // Timer3: title scroll, 50 ms
+  static constexpr UINT kScrollMs = 50;
+
+  // A slider drag: the knob or the bar was pressed, the pointer's x inside the pressed part
+  // when it was (grab), the knob's offset then (start, position slider only).
+  struct SliderDrag {
+    bool active = false;
+    ::mainwin::SliderPart part = ::mainwin::SliderPart::Knob;
+    int grab_x = 0;
+    int start = 0;
+  };
+  struct Press {
+    int element = -1;  // the element that took the press and gets the release (capture)
+    UINT button = 0;   // WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_MBUTTONDOWN
+  };
+
+  // ---- elements (main_form_win.cpp) ----
   frame::QzImage& El(MainElement e) { return elements()[e]; }
+  const frame::QzImage& El(MainElement e) const { return elements()[e]; }
+  void SetLook(MainElement e, int sheet, const ::mainwin::Rect& source);
+  void SetShown(MainElement e, bool shown);
+  void SetPlace(MainElement e, const ::mainwin::Rect& place);
+  void InvalidateArea(const ::mainwin::Rect& r) const;
+  void InvalidatePanel() const { InvalidateArea(El(textpanel).place); }
+  // Sends to the shell; false when the window did not survive the send (stop at once).
+  bool Tell(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+  bool TellPath(UINT message, const std::string& path, LPARAM lparam = 0);
+
   void LayOut();
   void LayOutTitleBar();
   void DrawTitle();
   void DrawToggles();
-  void DrawVolumeRow();
-  // Draws the balance row for the knob's offset; returns the class message to send.
-  ::mainwin::BalanceReading DrawBalanceRow();
   void AssignCursors();
   void FirstShow();
   void WriteKeys() const;
   void OnActivate(bool active);
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
+  LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
+  void PaintLabels(HDC dc) const;
+
+  // ---- read-outs (main_display_win.cpp) ----
+  bool TrackLoaded() const { return El(pro_button).visible; }
+  ::mainwin::SliderGeometry PositionGeometry() const;
+  ::mainwin::SliderGeometry VolumeGeometry() const;
+  ::mainwin::SliderGeometry BalanceGeometry() const;
+  void DrawStateImage(skin::layout::playpaus::Id state);
+  void DrawStereoLamp(bool lit);
+  // Draws the digits of the stored time text in the current mode; with `set_visibility` the
+  // hundreds digit shows only when it is not 0 and the others show (both windows).
+  void DrawDigits(bool set_visibility);
+  void HideDigits();
+  void PlaceKnob(int offset);
+  void DrawKnob(bool pressed);  // normal mode: the knob piece; shade mode: the piece for E
+  void StartBlink();
+  void StopBlink();
+  void OnBlinkTimer();
+  void RefreshTitle();
+  void OnScrollTimer();
+  bool LabelsVisible() const;
+  void UpdateScrollTimer();
+  int TextWidth(const std::wstring& text) const;
+  void SetStatus(const std::string& utf8);  // text1's text (UTF-8)
+  void ShowStatus(bool show);               // text1 shows, the title labels give way
+  bool BalanceReadout();                    // class text, message and row while dragging
+  void DrawVolumeRow();
+  void PlaceVolumeKnob();
+  bool ReportVolume();
+  // Classifies the balance knob's offset: draws its row (`draw_row`), sends its message
+  // (`send`; false when the window did not survive), returns the class.
+  bool ReportBalance(bool send, bool draw_row, ::mainwin::BalanceClass* cls = nullptr);
+
+  // ---- controls (main_controls_win.cpp) ----
+  void DrawButton(::mainwin::Button button, bool pressed);
+  bool ToggleState(::mainwin::Button button) const;
+  bool RunAction(::mainwin::Button button);
+  bool Toggle(::mainwin::ButtonEffect effect);
+  void ShowPlaylistWindow(bool show);
+  void OnButtonDown(UINT which, int x, int y, bool double_click);
+  void OnDragMove(int x, int y);
+  void OnButtonUp(UINT which, int x, int y);
+  void OnCaptureLost();
+  void PositionPress(::mainwin::SliderPart part, int x, bool left);
+  void PositionMove(int x);
+  bool PositionRelease();
+  void VolumePress(::mainwin::SliderPart part, int x);
+  void VolumeMove(int x);
+  void VolumeRelease();
+  void BalancePress(::mainwin::SliderPart part, int x);
+  void BalanceMove(int x);
+  void BalanceRelease();
+  void OnDropFiles(HDROP drop);
+  void OnWheel(int delta);
+
+  // ---- movement (main_movement_win.cpp) ----
+  void DragWindow(POINT pointer);
+  void ToggleShade(bool resnap);
+  void ApplyModeLayout();
 
   HINSTANCE instance_;
   frame::IniFile ini_;
   std::unique_ptr<skin::MainSkin> skin_;
   mutable skin::BuiltInCursors built_in_cursors_;
   HWND playlist_ = nullptr;
+  ::mainwin::PlaylistLink* link_ = nullptr;
+  HFONT font_ = nullptr;
 
   bool loop_ = true;
   bool shuffle_ = false;
   bool playlist_open_ = true;
-  bool shade_ = false;  // the window's mode; only the normal layout exists so far
-  // The stored shade flag, written back unchanged until the shade layout lands.
-  bool shade_key_ = false;
+  bool eq_on_ = false;
+  bool shade_ = false;
   bool active_ = false;
   bool shown_once_ = false;
   int normal_width_ = 0;
   int normal_height_ = 0;
+  skin::layout::Size digit_{9, 9};
   int vol_offset_ = -1;  // knob left minus bar left; -1 until the first skin picks full volume
   int bal_offset_ = -1;  // -1 until the first skin centres the knob
   int pos_offset_ = 0;
   COLORREF panel_colour_ = RGB(0, 0, 0);
   COLORREF font_colour_ = RGB(0, 255, 0);
+
+  // Display state.
+  ::mainwin::PositionDisplay display_;
+  bool paused_ = false;  // the blink timer runs
+  bool blink_phase_ = false;
+  std::wstring title_;      // display name of the playing entry
+  std::wstring move_text_;  // the scrolling label's text (both copies)
+  int move_width_ = 0;
+  ::mainwin::TitleScroll scroll_;
+  bool scroll_running_ = false;
+  std::wstring status_text_;  // text1: the volume or balance read-out while dragging
+  bool status_visible_ = false;
+
+  // Interaction state.
+  Press press_;
+  bool pressed_ = false;  // a button of this window is held (shared by all fourteen)
+  SliderDrag pos_drag_, vol_drag_, bal_drag_;
+  bool moving_ = false;  // the window is being dragged
+  POINT grab_{};         // pointer inside the window when the drag began
   ::mainwin::DockState dock_;
+
   // Cleared by the destructor: code that sent a message to the shell checks it before going
   // on, as the shell may free the plug-in while handling the message.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

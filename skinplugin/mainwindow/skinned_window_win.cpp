@@ -33,7 +33,14 @@ bool EnsureClass(HINSTANCE instance, const wchar_t* class_name, WNDPROC proc) {
 
 SkinnedWindow::~SkinnedWindow() { DestroyOwnWindow(); }
 
+void SkinnedWindow::ReleaseBuffer() {
+  if (buffer_) DeleteObject(buffer_);
+  buffer_ = nullptr;
+  buffer_size_ = {};
+}
+
 void SkinnedWindow::DestroyOwnWindow() {
+  ReleaseBuffer();
   if (!hwnd_) return;
   // Messages that DestroyWindow sends no longer reach the object.
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -95,6 +102,13 @@ LRESULT SkinnedWindow::HandleBase(UINT message, WPARAM wparam, LPARAM lparam, bo
       OnMouseLeave();
       break;  // the derived window may want it too
     case WM_MOUSEMOVE:
+    // A press says where the pointer is, whatever moves came before it.
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
       OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       break;
     case WM_SETCURSOR:
@@ -117,13 +131,22 @@ void SkinnedWindow::OnPaint() {
   RECT client;
   GetClientRect(hwnd_, &client);
   if (client.right > 0 && client.bottom > 0) {
+    RECT area = ps.rcPaint;
+    // A new size starts a new picture: the whole of it is painted.
+    if (!buffer_ || buffer_size_.cx != client.right || buffer_size_.cy != client.bottom) {
+      ReleaseBuffer();
+      buffer_ = CreateCompatibleBitmap(dc, client.right, client.bottom);
+      buffer_size_ = {client.right, client.bottom};
+      area = client;
+    }
     HDC buffer_dc = CreateCompatibleDC(dc);
-    HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(buffer_dc, buffer);
-    Paint(buffer_dc, client);
-    BitBlt(dc, 0, 0, client.right, client.bottom, buffer_dc, 0, 0, SRCCOPY);
+    HGDIOBJ old = SelectObject(buffer_dc, buffer_);
+    IntersectClipRect(buffer_dc, area.left, area.top, area.right, area.bottom);
+    Paint(buffer_dc, area);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, buffer_dc, ps.rcPaint.left, ps.rcPaint.top,
+           SRCCOPY);
     SelectObject(buffer_dc, old);
-    DeleteObject(buffer);
     DeleteDC(buffer_dc);
   }
   EndPaint(hwnd_, &ps);

@@ -1,9 +1,10 @@
 // A top-level window drawn entirely from skin pieces: the base of Vexillo's windows.
 //
 // The window keeps its Tqz_image elements (frame/qz_image.h) as data, paints them in one
-// double-buffered pass (Paint), raises their mouse-enter and mouse-leave events from the pointer
-// moves (TrackMouseEvent for the leave of the whole window), and shows the cursor of the element
-// under the pointer. WM_PRINTCLIENT paints the same picture, so PrintWindow captures it.
+// double-buffered pass (Paint) limited to the invalidated area, raises their mouse-enter and
+// mouse-leave events from the pointer moves and presses (TrackMouseEvent for the leave of the
+// whole window), and shows the cursor of the element under the pointer. WM_PRINTCLIENT paints
+// the same picture, so PrintWindow captures it.
 // Messages reach the derived class through OnMessage (static procedure, virtual handler).
 //
 // Ownership: the object owns its window; destroying the object destroys the window. A window
@@ -29,8 +30,9 @@ class SkinnedWindow {
   std::vector<frame::QzImage>& elements() { return elements_; }
   const std::vector<frame::QzImage>& elements() const { return elements_; }
 
-  // Paints the whole client area into `dc` (a back buffer or a printing DC).
-  virtual void Paint(HDC dc, const RECT& client) = 0;
+  // Paints what lies in `area` (client pixels) into `dc` (the back buffer, clipped to the
+  // area, or a printing DC with the whole client area).
+  virtual void Paint(HDC dc, const RECT& area) = 0;
 
   static void UnregisterClasses(HINSTANCE instance);
 
@@ -55,7 +57,12 @@ class SkinnedWindow {
   void OnMouseLeave();
   bool OnSetCursor();
 
+  void ReleaseBuffer();
+
   HWND hwnd_ = nullptr;
+  // The back buffer, kept between paints; it always holds the whole last picture.
+  HBITMAP buffer_ = nullptr;
+  SIZE buffer_size_{};
   std::vector<frame::QzImage> elements_;
   frame::HoverTracker hover_;
   bool tracking_leave_ = false;

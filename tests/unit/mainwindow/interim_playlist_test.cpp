@@ -47,8 +47,8 @@ TEST(ShuffleRandom, EveryRunDrawsTheSameOrder) {
   EXPECT_GT(std::set<uint32_t>(a.begin(), a.end()).size(), 3u) << "it does vary";
   // The generator's first steps: seed 1, then 134775814; draws from 2^31 values show them.
   ShuffleRandom third;
-  EXPECT_EQ(third.Draw(0x80000000u), 0u);           // 1 / 2
-  EXPECT_EQ(third.Draw(0x80000000u), 67387907u);    // 134775814 / 2
+  EXPECT_EQ(third.Draw(0x80000000u), 0u);         // 1 / 2
+  EXPECT_EQ(third.Draw(0x80000000u), 67387907u);  // 134775814 / 2
 }
 
 TEST(ShuffleRandom, OneEntryAlwaysReplaysIt) {

@@ -106,7 +106,7 @@ TEST_F(VexilloTest, KeysAreWrittenWhenTheWindowsAreFreed) {
 
 TEST_F(VexilloTest, KeysReadAtCreationAndFirstShowingComeBackAtFree) {
   WriteIni({{kMain, "is_open_pl", "0"}, {kMain, "is_open_sj", "1"}, {kMain, "vol", "20"},
-            {kMain, "is_min_bar", "1"}, {"SKINS WINMAP_MOVE", "wz_id", "1"},
+            {kMain, "is_min_bar", "0"}, {"SKINS WINMAP_MOVE", "wz_id", "1"},
             {"SKINS WINMAP_MOVE", "wz", "-7"}, {"SKINS WINMAP_MOVE", "is_wz", "0"}});
   const MadeSkin made = MakeSkin(1);
   CreateAndLoad(SkinFolder(made, L"keys"));
@@ -123,7 +123,7 @@ TEST_F(VexilloTest, KeysReadAtCreationAndFirstShowingComeBackAtFree) {
   EXPECT_EQ(Ini(kMain, "is_open_pl"), "0");
   EXPECT_EQ(Ini(kMain, "is_open_sj"), "1");
   EXPECT_EQ(Ini(kMain, "vol"), "20");
-  EXPECT_EQ(Ini(kMain, "is_min_bar"), "1");
+  EXPECT_EQ(Ini(kMain, "is_min_bar"), "0");
   EXPECT_EQ(Ini("SKINS WINMAP_MOVE", "wz_id"), "1");
   EXPECT_EQ(Ini("SKINS WINMAP_MOVE", "wz"), "-7");
   EXPECT_EQ(Ini("SKINS WINMAP_MOVE", "is_wz"), "0");
@@ -172,15 +172,25 @@ TEST_F(VexilloTest, FreeBeforeAnySkinKeepsTheStoredPlace) {
   EXPECT_EQ(Ini(kMain, "is_open_pl"), "1");
 }
 
-// Shade mode comes with window movement; until then a stored shade flag is kept as it is and
-// the window keeps its normal height through later loads.
-TEST_F(VexilloTest, StoredShadeFlagIsKeptAndTheWindowStaysWhole) {
-  WriteIni({{kMain, "is_min_bar", "1"}});
+// A stored shade flag folds the window at its first showing; a later skin keeps the strip,
+// with the small digits at their places, and the flag is written back.
+TEST_F(VexilloTest, StoredShadeFlagFoldsTheWindowAtFirstShowingAndSkinSwitchesKeepIt) {
+  WriteIni({{kMain, "is_min_bar", "1"}, {kMain, "top", "100"}, {kMain, "left", "200"}});
   CreateAndLoad(temp().Path(L"empty"));
-  lib().ChangeSkin(temp().Path(L"empty"));
+  RECT r = Bounds(MainWindow());
+  EXPECT_EQ(r.right - r.left, 275);
+  EXPECT_EQ(r.bottom - r.top, 13);
+  EXPECT_EQ(r.top, 100) << "placed by the keys first, then folded";
+  lib().ChangeSkin(SkinFolder(MakeSkin(2), L"second"));
   Pump();
-  const RECT r = Bounds(MainWindow());
-  EXPECT_EQ(r.bottom - r.top, 116);
+  r = Bounds(MainWindow());
+  EXPECT_EQ(r.bottom - r.top, 13);
+  const RECT digit = Element(right_time_img2).place;
+  EXPECT_EQ(digit.left, 152);
+  EXPECT_EQ(digit.right - digit.left, 5);
+  const RECT bar = Element(pro).place;
+  EXPECT_EQ(bar.left, 226);
+  EXPECT_EQ(bar.right - bar.left, 17);
   lib().Free();
   EXPECT_EQ(Ini(kMain, "is_min_bar"), "1");
 }

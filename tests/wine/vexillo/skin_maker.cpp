@@ -68,6 +68,9 @@ MadeSkin MakeSkin(int seed, const std::map<std::string, layout::Size>& sizes) {
           Fill(p, layout::slider::BalanceRow(n), palette.Next());
         FillPieces(p, layout::slider::kKnob, palette);
         break;
+      case layout::SHEET_TEXT:
+        for (int n = 0; n < 10; ++n) Fill(p, layout::text::SmallDigitRect(n), palette.Next());
+        break;
       case layout::SHEET_NUMBERS: {
         const layout::Size digit = layout::numbers::DigitSize(size);
         for (int n = 0; n < 12; ++n) Fill(p, layout::numbers::DigitRect(n, digit), palette.Next());

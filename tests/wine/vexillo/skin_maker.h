@@ -1,8 +1,8 @@
 // Generated skins for the Vexillo tests: every sheet of the main window filled with solid,
 // distinct colours - one base colour per sheet, one colour per named piece, one per slider
-// background row - so a test can tell from one window pixel which piece of which sheet is
-// drawn there. Written as skin folders or as ZIP archives (the fixture writers of the unit
-// tests) with 24-bit BMP files.
+// background row, digit and small digit - so a test can tell from one window pixel which
+// piece of which sheet is drawn there. Written as skin folders or as ZIP archives (the
+// fixture writers of the unit tests) with 24-bit BMP files.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/host_protocol.h"
+
 namespace vt {
 
 std::wstring DllPath() { return wt::FromUnixPath(wt::Env(L"VEXILLO_DLL")); }
@@ -79,6 +81,14 @@ size_t FakeHost::Count(UINT message) const {
   return n;
 }
 
+std::vector<HostMessage> FakeHost::Of(UINT message) const {
+  std::vector<HostMessage> found;
+  for (const HostMessage& m : received_) {
+    if (m.message == message) found.push_back(m);
+  }
+  return found;
+}
+
 LRESULT CALLBACK FakeHost::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_host && message == kRunAct) {
     if (g_host->act_) g_host->act_();
@@ -88,7 +98,18 @@ LRESULT CALLBACK FakeHost::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     const bool posted = g_dispatching && g_dispatching->hwnd == hwnd &&
                         g_dispatching->message == message && g_dispatching->wParam == wparam &&
                         g_dispatching->lParam == lparam;
-    g_host->received_.push_back({message, wparam, lparam, posted});
+    HostMessage m{message, wparam, lparam, posted, {}};
+    if (message == host::HM_PLAY_PATH || message == host::HM_INSERT_FILE ||
+        message == host::HM_LIST_DIALOG) {
+      // As the shell does: read the text, then delete the atom.
+      char text[256] = {};
+      const ATOM atom = static_cast<ATOM>(wparam);
+      GlobalGetAtomNameA(atom, text, sizeof text);
+      GlobalDeleteAtom(atom);
+      m.text = text;
+    }
+    g_host->received_.push_back(m);
+    if (g_host->handler_) g_host->handler_(m);
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);

@@ -55,6 +55,7 @@ struct HostMessage {
   WPARAM wparam;
   LPARAM lparam;
   bool posted;
+  std::string text;  // the atom's text, for the messages that carry one (2075, 2078, 2091)
 };
 
 // The stand-in shell window, alive for one test.
@@ -64,6 +65,11 @@ class FakeHost {
   ~FakeHost();
   const std::vector<HostMessage>& received() const { return received_; }
   size_t Count(UINT message) const;
+  // The received messages of one number, in order.
+  std::vector<HostMessage> Of(UINT message) const;
+  // Runs after each received message, inside the library's send: the shell's side of a
+  // message (it may call exports back, as the shell does).
+  void OnMessage(std::function<void(const HostMessage&)> handler) { handler_ = std::move(handler); }
   void Clear() { received_.clear(); }
   // Destroys the host window: from here on the library finds no host.
   void Leave();
@@ -78,6 +84,7 @@ class FakeHost {
   HWND hwnd_ = nullptr;
   std::vector<HostMessage> received_;
   std::function<void()> act_;
+  std::function<void(const HostMessage&)> handler_;
 };
 
 // Handles what is pending for this thread's windows (paints, activations, posts).

@@ -1,0 +1,307 @@
+// The main window's read-outs: what set_position, get_dis_name and the volume and balance
+// exports change, the time digits, the pause blink and the scrolling title.
+#include "common/host_protocol.h"
+#include "common/text_codec_win.h"
+#include "skinplugin/mainwindow/main_form_win.h"
+
+namespace mainwindow {
+namespace {
+
+namespace layout = skin::layout;
+namespace lm = skin::layout::mainwin;
+using ::mainwin::Button;
+
+MainElement Digit(int i) { return static_cast<MainElement>(left_time_img1 + i); }
+
+}  // namespace
+
+::mainwin::SliderGeometry MainForm::PositionGeometry() const {
+  return {El(pro).place.Width(), El(pro_button).place.Width()};
+}
+
+::mainwin::SliderGeometry MainForm::VolumeGeometry() const {
+  return {El(vol_pro).place.Width(), lm::kSliderKnob.width};
+}
+
+::mainwin::SliderGeometry MainForm::BalanceGeometry() const {
+  return {El(bal_pro).place.Width(), lm::kSliderKnob.width};
+}
+
+// ---- set_position ----
+
+void MainForm::SetPosition(std::string_view time_text, std::string_view length_text,
+                           int32_t position, int32_t length,
+                           ::mainwin::SetPositionCounters& counters) {
+  if (!ReportVolume()) return;
+  const ::mainwin::SliderGeometry bar = PositionGeometry();
+  ::mainwin::PositionUpdate update;
+  update.time_text = time_text;
+  update.length_text = length_text;
+  update.position = position;
+  update.length = length;
+  update.track_loaded = TrackLoaded();
+  update.paused = paused_;
+  update.dragging = pos_drag_.active;
+  update.repeat = loop_;
+  update.shade = shade_;
+  update.bar_width = bar.bar_width;
+  update.knob_width = bar.knob_width;
+  const ::mainwin::PositionActions act = ::mainwin::SetPositionStep(display_, counters, update);
+
+  if (act.write_length_to_playlist && link_) link_->StoreLength(display_.length_text);
+  if (act.refresh_title) RefreshTitle();
+  if (act.end_track) {
+    DrawStateImage(layout::playpaus::STOP);
+    DrawStereoLamp(false);
+    HideDigits();
+    SetShown(pro_button, false);
+    SetShown(pro, false);
+    if (act.advance_next) {
+      if (!RunAction(Button::Next)) return;
+      SetShown(pro_button, false);
+    }
+    return;
+  }
+  if (act.restart) {
+    SetShown(pro_button, false);
+    StopBlink();
+  }
+  if (act.draw_play_image) DrawStateImage(layout::playpaus::PLAY);
+  if (act.track_starting) {
+    DrawStereoLamp(true);
+    if (!ReportVolume()) return;
+    if (!ReportBalance(true, false)) return;
+  }
+  if (act.show_position) {
+    SetShown(pro_button, true);
+    SetShown(pro, true);
+    DrawDigits(true);
+    PlaceKnob(act.knob_offset);
+    if (shade_) DrawKnob(false);
+  }
+}
+
+void MainForm::NewTrack() {
+  if (!link_) return;
+  const std::optional<std::string> name = link_->PlayingName();
+  if (!name) return;  // no list holds the playing entry
+  title_ = codec::AnsiToWide(*name);
+  RefreshTitle();
+  StopBlink();
+  DrawStateImage(layout::playpaus::PLAY);
+  PlaceKnob(0);
+  if (shade_) DrawKnob(false);
+}
+
+int32_t MainForm::PlayerState() const { return ::mainwin::PlayerState(TrackLoaded(), paused_); }
+
+// ---- pieces ----
+
+void MainForm::DrawStateImage(layout::playpaus::Id state) {
+  SetLook(zt_img, layout::SHEET_PLAYPAUS,
+          layout::playpaus::RectOf(state, El(zt_img).place.Height()));
+}
+
+void MainForm::DrawStereoLamp(bool lit) {
+  namespace ms = layout::monoster;
+  SetLook(mono_right_img, layout::SHEET_MONOSTER,
+          ms::RectOf(lit ? ms::STEREO_LIT : ms::STEREO_DARK));
+}
+
+void MainForm::DrawDigits(bool set_visibility) {
+  const ::mainwin::TimeDigits digits = ::mainwin::ReadTimeDigits(display_.time_text);
+  for (int i = 0; i < digits.count; ++i) {
+    const int n = digits.value[i];
+    if (shade_) {
+      SetLook(Digit(i), layout::SHEET_TEXT, ::mainwin::SmallDigitSource(n));
+    } else {
+      SetLook(Digit(i), layout::SHEET_NUMBERS,
+              ::mainwin::BigDigitSource(i, n, digit_.width, digit_.height));
+    }
+    if (set_visibility) SetShown(Digit(i), i == 0 ? digits.FirstShown() : true);
+  }
+  if (set_visibility && link_) link_->ShowTimeDigits(digits);
+}
+
+void MainForm::HideDigits() {
+  for (int i = 0; i < lm::kTimeDigits; ++i) SetShown(Digit(i), false);
+  if (link_) link_->HideTimeDigits();
+}
+
+void MainForm::PlaceKnob(int offset) {
+  pos_offset_ = offset;
+  const ::mainwin::Rect& bar = El(pro).place;
+  const ::mainwin::Rect& knob = El(pro_button).place;
+  SetPlace(pro_button, ::mainwin::RectAt(bar.left + offset, bar.top, knob.Width(), knob.Height()));
+}
+
+void MainForm::DrawKnob(bool pressed) {
+  if (!shade_) {
+    namespace pb = layout::posbar;
+    SetLook(pro_button, layout::SHEET_POSBAR,
+            pb::RectOf(pressed ? pb::KNOB_PRESSED : pb::KNOB_NORMAL));
+    return;
+  }
+  namespace tb = layout::titlebar;
+  const ::mainwin::SliderGeometry bar = PositionGeometry();
+  switch (::mainwin::ShadeKnobImage(pos_offset_, bar.bar_width, bar.knob_width)) {
+    case ::mainwin::ShadeKnob::Left:
+      SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_LEFT));
+      break;
+    case ::mainwin::ShadeKnob::Middle:
+      SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_MIDDLE));
+      break;
+    case ::mainwin::ShadeKnob::Right:
+      SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_RIGHT));
+      break;
+    case ::mainwin::ShadeKnob::Keep:
+      break;
+  }
+}
+
+// ---- pause blink (Timer2) ----
+
+void MainForm::StartBlink() {
+  if (paused_) return;
+  paused_ = SetTimer(hwnd(), kBlinkTimer, kBlinkMs, nullptr) != 0;
+}
+
+void MainForm::StopBlink() {
+  if (!paused_) return;
+  KillTimer(hwnd(), kBlinkTimer);
+  paused_ = false;
+}
+
+void MainForm::OnBlinkTimer() {
+  if (!paused_) return;
+  const ::mainwin::BlinkStep step = ::mainwin::PauseBlink(blink_phase_, display_.time_text);
+  blink_phase_ = step.phase;
+  SetShown(left_time_img1, step.first_visible);
+  for (int i = 1; i < lm::kTimeDigits; ++i) SetShown(Digit(i), step.others_visible);
+  if (link_) link_->BlinkTimeDigits(step);
+}
+
+// ---- the scrolling title (Timer3) ----
+
+void MainForm::RefreshTitle() {
+  const int panel = El(textpanel).place.Width();
+  scroll_ = ::mainwin::ScrollStart(panel);
+  const std::optional<std::wstring> text =
+      ::mainwin::TitleWithLength(title_, codec::AnsiToWide(display_.length_text));
+  if (text) {
+    move_text_ = *text;
+    move_width_ = TextWidth(move_text_);
+    if (::mainwin::NeedsScrollGap(move_width_, panel)) {
+      move_text_ += ::mainwin::kScrollGap;
+      move_width_ = TextWidth(move_text_);
+    }
+    if (link_) link_->RefreshLabels();
+  }
+  InvalidatePanel();
+  UpdateScrollTimer();
+}
+
+void MainForm::OnScrollTimer() {
+  const ::mainwin::ScrollTick tick =
+      ::mainwin::ScrollStep(scroll_, move_width_, El(textpanel).place.Width());
+  if (tick.refresh) {
+    RefreshTitle();
+    return;
+  }
+  scroll_ = tick.next;
+  InvalidatePanel();
+}
+
+bool MainForm::LabelsVisible() const {
+  return ::mainwin::ScrollLabelsVisible(title_, status_visible_);
+}
+
+void MainForm::UpdateScrollTimer() {
+  // Nothing to move on screen: in shade mode the panel lies outside the strip, and a hidden
+  // or minimised window shows nothing.
+  const bool wanted = LabelsVisible() && !shade_ && IsWindowVisible(hwnd()) && !IsIconic(hwnd());
+  if (wanted == scroll_running_) return;
+  if (wanted) {
+    scroll_running_ = SetTimer(hwnd(), kScrollTimer, kScrollMs, nullptr) != 0;
+  } else {
+    KillTimer(hwnd(), kScrollTimer);
+    scroll_running_ = false;
+  }
+}
+
+int MainForm::TextWidth(const std::wstring& text) const {
+  HDC dc = GetDC(hwnd());
+  if (!dc) return 0;
+  const HGDIOBJ old = SelectObject(dc, font_);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  return size.cx;
+}
+
+void MainForm::SetStatus(const std::string& utf8) {
+  std::wstring text = codec::Utf8ToWide(utf8);
+  if (text == status_text_) return;
+  status_text_ = std::move(text);
+  if (status_visible_) InvalidatePanel();
+}
+
+void MainForm::ShowStatus(bool show) {
+  if (show == status_visible_) return;
+  status_visible_ = show;
+  InvalidatePanel();
+  UpdateScrollTimer();
+}
+
+// ---- volume and balance ----
+
+int32_t MainForm::Volume() const { return ::mainwin::VolumePercent(vol_offset_, VolumeGeometry()); }
+
+void MainForm::SetVolume(int32_t volume) {
+  vol_offset_ = ::mainwin::VolumeOffset(volume, VolumeGeometry());
+  PlaceVolumeKnob();
+  DrawVolumeRow();
+  ReportVolume();
+}
+
+void MainForm::DrawVolumeRow() {
+  const ::mainwin::SliderGeometry geometry = VolumeGeometry();
+  const int row = ::mainwin::VolumeRow(vol_offset_, geometry);
+  SetLook(vol_pro, layout::SHEET_VOLUME, layout::slider::VolumeRow(row, geometry.bar_width));
+}
+
+void MainForm::PlaceVolumeKnob() {
+  const ::mainwin::Rect& bar = El(vol_pro).place;
+  SetPlace(vol_pro_button, ::mainwin::RectAt(bar.left + vol_offset_, bar.top + lm::kSliderKnobDrop,
+                                             lm::kSliderKnob.width, lm::kSliderKnob.height));
+}
+
+bool MainForm::ReportVolume() {
+  const int percent = Volume();
+  SetStatus(::mainwin::VolumeStatusText(percent));
+  return Tell(host::HM_VOLUME, 0, percent);
+}
+
+bool MainForm::ReportBalance(bool send, bool draw_row, ::mainwin::BalanceClass* cls) {
+  const ::mainwin::BalanceReading reading =
+      ::mainwin::ClassifyBalance(bal_offset_, BalanceGeometry());
+  if (cls) *cls = reading.cls;
+  if (draw_row) SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(reading.row));
+  if (!send || reading.message == 0) return true;
+  return Tell(reading.message, 0, reading.lparam);
+}
+
+void MainForm::SetBalance(int32_t balance) {
+  const std::optional<::mainwin::BalanceSet> set =
+      ::mainwin::SetBalance(balance, BalanceGeometry());
+  if (!set) return;
+  bal_offset_ = set->offset;
+  const ::mainwin::Rect& bar = El(bal_pro).place;
+  SetPlace(bal_pro_button, ::mainwin::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
+                                             lm::kSliderKnob.width, lm::kSliderKnob.height));
+  SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(set->row));
+  Tell(set->message, 0, set->lparam);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,303 @@
+// The main window's read-outs under the shell's calls: time digits, position knob, play-state
+// indicator, stereo lamp, pause blink, the scrolling title, volume and balance.
+#include "tests/wine/vexillo/main_window_fixture_win.h"
+
+namespace vt {
+namespace {
+
+namespace layout = skin::layout;
+using namespace mainwindow;
+
+constexpr layout::Size kDigit{9, 9};  // the made skins' nums_ex.bmp is 108 x 9
+constexpr int kBarLeft = 16, kKnobTravel = 248 - 28;
+
+// The digits show the time text's five digits, the hundreds one cut a pixel further left.
+void ExpectDigits(const wt::Picture& window, const MadeSkin& made, const int (&digits)[5],
+                  bool first_shown) {
+  const SheetPicture& numbers = made.Sheet(layout::SHEET_NUMBERS);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const ElementState e = Element(DigitElement(i));
+    if (i == 0 && !first_shown) {
+      EXPECT_FALSE(e.visible);
+      continue;
+    }
+    EXPECT_TRUE(e.visible);
+    const layout::Rect source = i == 0 ? layout::numbers::FirstDigitRect(digits[i], kDigit)
+                                       : layout::numbers::DigitRect(digits[i], kDigit);
+    std::string where;
+    EXPECT_EQ(DifferingPixels(window, e.place, numbers, source, &where), 0) << where;
+  }
+}
+
+uint32_t Piece(const MadeSkin& made, layout::SheetId sheet, const layout::Rect& r) {
+  return made.Sheet(sheet).Middle(r);
+}
+
+TEST_F(MainWindowTest, SetPositionDrivesDigitsKnobIndicatorAndLamp) {
+  const MadeSkin made = MakeSkin(1);
+  CreateAndLoad(SkinFolder(made, L"play"));
+  EXPECT_EQ(PlayerState(), 3);
+  host().Clear();
+
+  // A track starts: play image, stereo lamp lit, volume and balance told, digits and knob.
+  SetPosition("103:07", "200:00", 50, 200);
+  wt::Picture window = CaptureMain();
+  ExpectDigits(window, made, {1, 0, 3, 0, 7}, true);
+  const ElementState knob = Element(pro_button);
+  ASSERT_TRUE(knob.visible);
+  EXPECT_EQ(knob.place.left, kBarLeft + kKnobTravel * 50 / 200);
+  std::string where;
+  EXPECT_EQ(DifferingPixels(window, knob.place, made.Sheet(layout::SHEET_POSBAR),
+                            layout::posbar::RectOf(layout::posbar::KNOB_NORMAL), &where),
+            0)
+      << where;
+  EXPECT_EQ(MiddleOf(window, zt_img), Piece(made, layout::SHEET_PLAYPAUS,
+                                            layout::playpaus::RectOf(layout::playpaus::PLAY, 9)));
+  EXPECT_EQ(
+      MiddleOf(window, mono_right_img),
+      Piece(made, layout::SHEET_MONOSTER, layout::monoster::RectOf(layout::monoster::STEREO_LIT)));
+  EXPECT_EQ(PlayerState(), 1);
+  EXPECT_EQ(Sent(), (std::vector<UINT>{host::HM_VOLUME, host::HM_VOLUME, host::HM_BAL_MID}));
+  EXPECT_EQ(Last(host::HM_VOLUME)->lparam, 100);
+
+  // The same position again: only the volume report.
+  host().Clear();
+  SetPosition("103:07", "200:00", 50, 200);
+  EXPECT_EQ(Sent(), (std::vector<UINT>{host::HM_VOLUME}));
+
+  // Minutes under 100 hide the hundreds digit; the knob moves on.
+  SetPosition("000:45", "200:00", 150, 200);
+  window = CaptureMain();
+  ExpectDigits(window, made, {0, 0, 0, 4, 5}, false);
+  EXPECT_EQ(Element(pro_button).place.left, kBarLeft + kKnobTravel * 150 / 200);
+
+  // Two units before the end the track display ends: stop image, lamp dark, digits and bar
+  // hidden. Repeat is on, so Next runs - with an empty list nothing is asked to play.
+  host().Clear();
+  SetPosition("199:59", "200:00", 198, 200);
+  window = CaptureMain();
+  EXPECT_EQ(MiddleOf(window, zt_img), Piece(made, layout::SHEET_PLAYPAUS,
+                                            layout::playpaus::RectOf(layout::playpaus::STOP, 9)));
+  EXPECT_EQ(
+      MiddleOf(window, mono_right_img),
+      Piece(made, layout::SHEET_MONOSTER, layout::monoster::RectOf(layout::monoster::STEREO_DARK)));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Element(DigitElement(i)).visible);
+  EXPECT_FALSE(Element(pro_button).visible);
+  EXPECT_FALSE(Element(pro).visible);
+  EXPECT_EQ(PlayerState(), 3);
+  EXPECT_EQ(host().Count(host::HM_PLAY_PATH), 0u);
+  EXPECT_GE(host().Count(host::HM_VOLUME), 3u) << "set_position, then Next before and after";
+}
+
+TEST_F(MainWindowTest, EndOfTrackWithRepeatOnAsksForTheNextEntry) {
+  CreateAndLoad(temp().Path(L"empty"));
+  InsertEntries(3);
+  SetPosition("000:10", "003:00", 10, 180);
+  host().Clear();
+  SetPosition("003:00", "003:00", 180, 180);
+  ASSERT_EQ(host().Count(host::HM_PLAY_PATH), 1u);
+  EXPECT_EQ(Last(host::HM_PLAY_PATH)->text, "C:\\music\\b.mp3");
+  EXPECT_FALSE(Element(pro_button).visible);
+
+  // Repeat off: the display ends and nothing more is asked.
+  Click(xh_button);
+  SetPosition("000:10", "003:00", 10, 180);
+  host().Clear();
+  SetPosition("003:00", "003:00", 180, 180);
+  EXPECT_EQ(host().Count(host::HM_PLAY_PATH), 0u);
+}
+
+// Waits, pumping, for a digit's visibility.
+bool WaitForDigit(int i, bool visible, DWORD ms) {
+  return wt::WaitUntil(
+      [&] {
+        Pump(20);
+        return Element(DigitElement(i)).visible == visible;
+      },
+      ms, 1);
+}
+
+TEST_F(MainWindowTest, PauseBlinksTheDigitsAndPlayResumes) {
+  const MadeSkin made = MakeSkin(2);
+  CreateAndLoad(SkinFolder(made, L"pause"));
+  SetPosition("001:02", "003:00", 62, 180);
+  host().Clear();
+  Call("pause");
+  EXPECT_EQ(Sent(), (std::vector<UINT>{host::HM_PAUSE}));
+  EXPECT_EQ(PlayerState(), 2);
+  EXPECT_EQ(
+      MiddleOf(CaptureMain(), zt_img),
+      Piece(made, layout::SHEET_PLAYPAUS, layout::playpaus::RectOf(layout::playpaus::PAUSE, 9)));
+  // Once a second the four digits go and come back; the hundreds digit (0) stays hidden.
+  EXPECT_TRUE(WaitForDigit(4, false, 3000));
+  EXPECT_FALSE(Element(left_time_img1).visible);
+  EXPECT_TRUE(WaitForDigit(4, true, 1500));
+  EXPECT_FALSE(Element(left_time_img1).visible);
+
+  // Pause again while paused: sent again, still paused.
+  Call("pause");
+  EXPECT_EQ(host().Count(host::HM_PAUSE), 2u);
+  EXPECT_EQ(PlayerState(), 2);
+
+  // Play while paused only resumes; the next report shows the track playing.
+  host().Clear();
+  Call("play");
+  EXPECT_EQ(host().Count(host::HM_PLAY), 1u);
+  EXPECT_EQ(host().Count(host::HM_PLAY_PATH), 0u);
+  SetPosition("001:03", "003:00", 63, 180);
+  EXPECT_EQ(PlayerState(), 1);
+  EXPECT_EQ(
+      MiddleOf(CaptureMain(), zt_img),
+      Piece(made, layout::SHEET_PLAYPAUS, layout::playpaus::RectOf(layout::playpaus::PLAY, 9)));
+  EXPECT_TRUE(Element(right_time_img2).visible);
+}
+
+TEST_F(MainWindowTest, PauseWithNothingLoadedSendsNothing) {
+  CreateAndLoad(temp().Path(L"empty"));
+  host().Clear();
+  Call("pause");
+  Click(pause_button);
+  EXPECT_TRUE(host().received().empty());
+  EXPECT_EQ(PlayerState(), 3);
+}
+
+TEST_F(MainWindowTest, NewTrackTitleCarriesItsLengthAndRunsAsABand) {
+  ActLikeTheShell();
+  CreateAndLoad(temp().Path(L"empty"));
+  EXPECT_FALSE(TitleNow().shown) << "no title yet";
+  // The shell's text is ANSI (code page 936 here).
+  Insert("C:\\music\\a.mp3", wt::WideToAnsi(wt::Utf8ToWide("短歌")), true, 0);
+  SetPosition("000:00", "003:45", 0, 225);
+  Call("play");  // 2075, then the shell asks for the title (get_dis_name)
+  Title t = TitleNow();
+  ASSERT_TRUE(t.shown);
+  EXPECT_EQ(t.text, wt::Utf8ToWide("短歌（03:45）"));
+  EXPECT_EQ(t.first, 1);
+  EXPECT_EQ(t.second, 154 + 1) << "the copy waits one panel width behind";
+  // A short title runs too: both copies move together, a pixel per 50 ms tick.
+  Pump(400);
+  const Title later = TitleNow();
+  EXPECT_LT(later.first, 1);
+  EXPECT_EQ(later.second - later.first, 154);
+}
+
+TEST_F(MainWindowTest, WideTitleGetsAGapAndItsCopyWaitsUntilTheEndIsInside) {
+  ActLikeTheShell();
+  CreateAndLoad(temp().Path(L"empty"));
+  Insert("C:\\music\\long.mp3",
+         "A title far too long for the little panel of the main window to hold", true, 0);
+  SetPosition("000:00", "123:45", 0, 7425);
+  Call("play");
+  const Title t = TitleNow();
+  ASSERT_TRUE(t.shown);
+  EXPECT_EQ(t.text,
+            L"A title far too long for the little panel of the main window to hold"
+            L"（123:45）  *** ");
+  Pump(400);
+  const Title later = TitleNow();
+  EXPECT_LT(later.first, 1);
+  EXPECT_EQ(later.second, 155) << "the copy has not started";
+}
+
+TEST_F(MainWindowTest, ShadeModeDrawsTheSmallDigitsAndTogglingTwiceRestores) {
+  const MadeSkin made = MakeSkin(3);
+  CreateAndLoad(SkinFolder(made, L"shade"));
+  SetPosition("103:07", "200:00", 50, 200);
+  Click(caption_button3);
+  RECT r = Bounds(MainWindow());
+  ASSERT_EQ(r.right - r.left, 275);
+  ASSERT_EQ(r.bottom - r.top, 13);
+  const wt::Picture strip = CaptureMain();
+  const SheetPicture& text = made.Sheet(layout::SHEET_TEXT);
+  const int digits[5] = {1, 0, 3, 0, 7};
+  const int lefts[5] = {129, 134, 139, 147, 152};
+  for (int i = 0; i < 5; ++i) {
+    const ElementState e = Element(DigitElement(i));
+    EXPECT_TRUE(e.visible);
+    EXPECT_EQ(e.place.left, lefts[i]);
+    EXPECT_EQ(e.place.top, 4);
+    std::string where;
+    EXPECT_EQ(
+        DifferingPixels(strip, e.place, text, layout::text::SmallDigitRect(digits[i]), &where), 0)
+        << i << ": " << where;
+  }
+  // The small knob: offset 14 × 50 / 200 = 3 of 14, the left piece.
+  const ElementState knob = Element(pro_button);
+  EXPECT_EQ(knob.place.left, 226 + 3);
+  EXPECT_EQ(knob.place.right - knob.place.left, 3);
+  namespace tb = layout::titlebar;
+  EXPECT_EQ(MiddleOf(strip, pro_button),
+            Piece(made, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_LEFT)));
+  EXPECT_EQ(strip.At(100, 6),
+            Piece(made, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_TITLE_ACTIVE)));
+  SetPosition("103:08", "200:00", 100, 200);
+  EXPECT_EQ(MiddleOf(CaptureMain(), pro_button),
+            Piece(made, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_MIDDLE)));
+
+  Click(caption_button3);
+  r = Bounds(MainWindow());
+  EXPECT_EQ(r.right - r.left, 275);
+  EXPECT_EQ(r.bottom - r.top, 116);
+  EXPECT_EQ(Element(right_time_img2).place.left, 78 + 9 + 3);
+  EXPECT_EQ(Element(left_time_img1).place.top, 26);
+  EXPECT_EQ(Element(pro_button).place.left, kBarLeft + kKnobTravel * 100 / 200);
+  ExpectDigits(CaptureMain(), made, {1, 0, 3, 0, 8}, true);
+}
+
+TEST_F(MainWindowTest, VolumeExportsUseOneScaleAndKeepTheKnobOnTheBar) {
+  CreateAndLoad(SkinFolder(MakeSkin(4, {{"volume.bmp", {68, 433}}}), L"volume"));
+  struct Row {
+    int32_t set;
+    int32_t read;
+    int knob_offset;
+  };
+  const Row rows[] = {{100, 100, 55}, {0, 0, 0}, {-5, 0, 0}, {105, 100, 55}, {50, 49, 27}};
+  auto set_vol = lib().Export<set_vol_fn>("set_vol");
+  auto get_vol = lib().Export<get_vol_fn>("get_vol");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.set);
+    host().Clear();
+    set_vol(r.set);
+    EXPECT_EQ(get_vol(), r.read);
+    EXPECT_EQ(Element(vol_pro_button).place.left, 107 + r.knob_offset);
+    ASSERT_EQ(host().Count(host::HM_VOLUME), 1u) << "the volume is echoed";
+    EXPECT_EQ(Last(host::HM_VOLUME)->lparam, r.read);
+  }
+}
+
+TEST_F(MainWindowTest, BalanceExportMovesTheKnobAndEchoesTheChannel) {
+  const MadeSkin made = MakeSkin(5, {{"balance.bmp", {47, 433}}});
+  CreateAndLoad(SkinFolder(made, L"balance"));
+  struct Row {
+    int32_t set;
+    UINT message;
+    LPARAM lparam;
+    int knob_offset;
+    int row;
+  };
+  const Row rows[] = {{-1, host::HM_BAL_LEFT, -1, 0, 27},
+                      {0, host::HM_BAL_MID, 0, 12, 1},
+                      {1, host::HM_BAL_RIGHT, 1, 24, 27}};
+  auto set_bal = lib().Export<set_skins_bal_fn>("set_skins_bal");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.set);
+    host().Clear();
+    set_bal(r.set);
+    EXPECT_EQ(Sent(), (std::vector<UINT>{r.message}));
+    EXPECT_EQ(host().received().back().lparam, r.lparam);
+    EXPECT_EQ(Element(bal_pro_button).place.left, 177 + r.knob_offset);
+    // The row shows beside the knob.
+    const RECT bar = Element(bal_pro).place;
+    const int x = r.knob_offset > 5 ? bar.left + 3 : bar.right - 3;
+    EXPECT_EQ(CaptureMain().At(x, (bar.top + bar.bottom) / 2),
+              Piece(made, layout::SHEET_BALANCE, layout::slider::BalanceRow(r.row)));
+  }
+  host().Clear();
+  set_bal(5);
+  EXPECT_TRUE(host().received().empty());
+  EXPECT_EQ(Element(bal_pro_button).place.left, 177 + 24);
+}
+
+}  // namespace
+}  // namespace vt
