@@ -190,6 +190,7 @@ void MainForm::RefreshTitle() {
       ::mainwin::TitleWithLength(title_, codec::AnsiToWide(display_.length_text));
   if (text) {
     move_text_ = *text;
+    band_stale_ = true;
     move_width_ = TextWidth(move_text_);
     if (::mainwin::NeedsScrollGap(move_width_, panel)) {
       move_text_ += ::mainwin::kScrollGap;
@@ -209,7 +210,8 @@ void MainForm::OnScrollTimer() {
     return;
   }
   scroll_ = tick.next;
-  InvalidatePanel();
+  const ::mainwin::Rect& panel = El(textpanel).place;
+  PaintNow({panel.left, panel.top, panel.right, panel.bottom});
 }
 
 bool MainForm::LabelsVisible() const {

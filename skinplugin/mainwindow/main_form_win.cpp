@@ -27,6 +27,11 @@ bool SameRect(const layout::Rect& a, const layout::Rect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+bool Contains(const layout::Rect& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 bool Intersects(const layout::Rect& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -98,7 +103,9 @@ MainForm::~MainForm() {
   } catch (...) {
   }
   DestroyOwnWindow();  // before the skin, the cursors and the font it shows go
+  ReleaseBand();
   if (font_) DeleteObject(font_);
+  if (sheet_dc_) DeleteDC(sheet_dc_);
 }
 
 HCURSOR MainForm::CursorFor(int number) const {
@@ -278,6 +285,7 @@ void MainForm::LayOut() {
   // new sheets.
   if (shade_) ApplyModeLayout();
   DrawDigits(false);
+  band_stale_ = true;  // the colours may be new
 }
 
 void MainForm::LayOutTitleBar() {
@@ -481,17 +489,20 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return;
   }
-  HDC sheet_dc = CreateCompatibleDC(dc);
-  const HGDIOBJ original = SelectObject(sheet_dc, skin_->sheet(layout::SHEET_MAIN).handle());
+  // Whatever lies under the text panel is hidden by it: a title tick paints the panel alone.
+  const frame::QzImage& panel = El(textpanel);
+  const int first = panel.visible && Contains(panel.place, area) ? textpanel : 0;
+  if (!sheet_dc_) sheet_dc_ = CreateCompatibleDC(dc);
+  HDC sheet_dc = sheet_dc_;
+  if (!sheet_dc) return;
   SetStretchBltMode(dc, COLORONCOLOR);
-  for (int i = 0; i < MAIN_ELEMENT_COUNT; ++i) {
+  for (int i = first; i < MAIN_ELEMENT_COUNT; ++i) {
     const frame::QzImage& e = elements()[i];
     if (!e.visible || !Intersects(e.place, area)) continue;
     if (i == textpanel) {
-      HBRUSH brush = CreateSolidBrush(panel_colour_);
       const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
+      SetDCBrushColor(dc, panel_colour_);
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
       PaintLabels(dc);
       continue;
     }
@@ -500,34 +511,83 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     layout::Rect src, dst;
     if (!sheet.valid() || !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
       continue;
-    SelectObject(sheet_dc, sheet.handle());
-    StretchBlt(dc, dst.left, dst.top, dst.Width(), dst.Height(), sheet_dc, src.left, src.top,
-               src.Width(), src.Height(), SRCCOPY);
+    const HGDIOBJ previous = SelectObject(sheet_dc, sheet.handle());
+    if (!sheet_original_) sheet_original_ = previous;
+    if (src.Width() == dst.Width() && src.Height() == dst.Height()) {
+      // Unstretched (most pieces, and main.bmp under everything): copy only what the area
+      // needs; a title tick then copies a strip, not the whole background.
+      const int left = std::max<int>(dst.left, area.left), top = std::max<int>(dst.top, area.top);
+      const int right = std::min<int>(dst.right, area.right);
+      const int bottom = std::min<int>(dst.bottom, area.bottom);
+      BitBlt(dc, left, top, right - left, bottom - top, sheet_dc, src.left + left - dst.left,
+             src.top + top - dst.top, SRCCOPY);
+    } else {
+      StretchBlt(dc, dst.left, dst.top, dst.Width(), dst.Height(), sheet_dc, src.left, src.top,
+                 src.Width(), src.Height(), SRCCOPY);
+    }
   }
-  SelectObject(sheet_dc, original);
-  DeleteDC(sheet_dc);
+  // The sheet DC lets go of the sheet: a skin switch may free it.
+  SelectObject(sheet_dc, sheet_original_);
 }
 
-void MainForm::PaintLabels(HDC dc) const {
+void MainForm::PaintLabels(HDC dc) {
   const bool labels = LabelsVisible();
   if (!labels && !status_visible_) return;
   const layout::Rect& panel = El(textpanel).place;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
-  SelectObject(dc, font_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, font_colour_);
   const int top = panel.top + lm::kStatusLabel.y;
   if (labels) {
-    const int n = static_cast<int>(move_text_.size());
-    TextOutW(dc, panel.left + scroll_.first, top, move_text_.c_str(), n);
-    TextOutW(dc, panel.left + scroll_.second, top, move_text_.c_str(), n);
+    if (band_stale_) RenderBand(dc);
+    for (const int left : {scroll_.first, scroll_.second}) {
+      // A copy wholly outside the panel draws nothing.
+      if (band_dc_ && left < panel.Width() && left + move_width_ > 0) {
+        BitBlt(dc, panel.left + left, top, move_width_, panel.Height(), band_dc_, 0, 0, SRCCOPY);
+      }
+    }
   }
   if (status_visible_) {
+    SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, font_colour_);
     TextOutW(dc, panel.left + lm::kStatusLabel.x, top, status_text_.c_str(),
              static_cast<int>(status_text_.size()));
   }
   RestoreDC(dc, saved);
+}
+
+// The label is drawn once on the panel's own colour (it is transparent on a panel of one
+// colour, so the copy looks the same); every scroll tick then only copies it.
+void MainForm::RenderBand(HDC like) {
+  ReleaseBand();
+  band_stale_ = false;
+  const int width = std::max(move_width_, 1);
+  const int height = El(textpanel).place.Height();
+  band_dc_ = CreateCompatibleDC(like);
+  band_ = CreateCompatibleBitmap(like, width, height);
+  if (!band_dc_ || !band_) {
+    ReleaseBand();
+    return;
+  }
+  band_original_ = SelectObject(band_dc_, band_);
+  const RECT all{0, 0, width, height};
+  SetDCBrushColor(band_dc_, panel_colour_);
+  FillRect(band_dc_, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SelectObject(band_dc_, font_);
+  SetBkMode(band_dc_, TRANSPARENT);
+  SetTextColor(band_dc_, font_colour_);
+  TextOutW(band_dc_, 0, 0, move_text_.c_str(), static_cast<int>(move_text_.size()));
+}
+
+void MainForm::ReleaseBand() {
+  if (band_dc_) {
+    SelectObject(band_dc_, band_original_);
+    DeleteDC(band_dc_);
+  }
+  if (band_) DeleteObject(band_);
+  band_dc_ = nullptr;
+  band_ = nullptr;
+  band_stale_ = true;
 }
 
 }  // namespace mainwindow

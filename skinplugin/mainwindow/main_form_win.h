@@ -187,7 +187,9 @@ class MainForm : public SkinnedWindow {
   void OnActivate(bool active);
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
   LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
-  void PaintLabels(HDC dc) const;
+  void PaintLabels(HDC dc);
+  void RenderBand(HDC like);
+  void ReleaseBand();
 
   // ---- read-outs (main_display_win.cpp) ----
   bool TrackLoaded() const { return El(pro_button).visible; }
@@ -254,6 +256,9 @@ class MainForm : public SkinnedWindow {
   HWND playlist_ = nullptr;
   ::mainwin::PlaylistLink* link_ = nullptr;
   HFONT font_ = nullptr;
+  // Holds the sheet being copied during a paint; kept for the window's life.
+  HDC sheet_dc_ = nullptr;
+  HGDIOBJ sheet_original_ = nullptr;
 
   bool loop_ = true;
   bool shuffle_ = false;
@@ -278,6 +283,11 @@ class MainForm : public SkinnedWindow {
   std::wstring title_;      // display name of the playing entry
   std::wstring move_text_;  // the scrolling label's text (both copies)
   int move_width_ = 0;
+  // move_text_ drawn on the panel's colour, copied by every scroll tick.
+  HBITMAP band_ = nullptr;
+  HDC band_dc_ = nullptr;
+  HGDIOBJ band_original_ = nullptr;
+  bool band_stale_ = true;
   ::mainwin::TitleScroll scroll_;
   bool scroll_running_ = false;
   std::wstring status_text_;  // text1: the volume or balance read-out while dragging

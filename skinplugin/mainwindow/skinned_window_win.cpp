@@ -19,7 +19,9 @@ bool EnsureClass(HINSTANCE instance, const wchar_t* class_name, WNDPROC proc) {
   if (GetClassInfoExW(instance, class_name, &existing)) return true;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
+  // A DC of its own: the title's animation draws through GetDC twenty times a second, and
+  // under Wine a shared DC is made up afresh for each of those calls.
+  wc.style = CS_DBLCLKS | CS_OWNDC;
   wc.lpfnWndProc = proc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -34,7 +36,12 @@ bool EnsureClass(HINSTANCE instance, const wchar_t* class_name, WNDPROC proc) {
 SkinnedWindow::~SkinnedWindow() { DestroyOwnWindow(); }
 
 void SkinnedWindow::ReleaseBuffer() {
+  if (buffer_dc_) {
+    SelectObject(buffer_dc_, buffer_original_);
+    DeleteDC(buffer_dc_);
+  }
   if (buffer_) DeleteObject(buffer_);
+  buffer_dc_ = nullptr;
   buffer_ = nullptr;
   buffer_size_ = {};
 }
@@ -128,28 +135,45 @@ LRESULT SkinnedWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 void SkinnedWindow::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
+  PaintThrough(dc, ps.rcPaint);
+  EndPaint(hwnd_, &ps);
+}
+
+void SkinnedWindow::PaintThrough(HDC dc, const RECT& shown) {
   RECT client;
   GetClientRect(hwnd_, &client);
-  if (client.right > 0 && client.bottom > 0) {
-    RECT area = ps.rcPaint;
-    // A new size starts a new picture: the whole of it is painted.
-    if (!buffer_ || buffer_size_.cx != client.right || buffer_size_.cy != client.bottom) {
+  if (client.right <= 0 || client.bottom <= 0) return;
+  RECT area = shown;
+  // A new size starts a new picture: the whole of it is painted.
+  if (!buffer_ || buffer_size_.cx != client.right || buffer_size_.cy != client.bottom) {
+    ReleaseBuffer();
+    buffer_ = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    buffer_dc_ = CreateCompatibleDC(dc);
+    if (!buffer_ || !buffer_dc_) {
       ReleaseBuffer();
-      buffer_ = CreateCompatibleBitmap(dc, client.right, client.bottom);
-      buffer_size_ = {client.right, client.bottom};
-      area = client;
+      return;
     }
-    HDC buffer_dc = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(buffer_dc, buffer_);
-    IntersectClipRect(buffer_dc, area.left, area.top, area.right, area.bottom);
-    Paint(buffer_dc, area);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, buffer_dc, ps.rcPaint.left, ps.rcPaint.top,
-           SRCCOPY);
-    SelectObject(buffer_dc, old);
-    DeleteDC(buffer_dc);
+    buffer_original_ = SelectObject(buffer_dc_, buffer_);
+    buffer_size_ = {client.right, client.bottom};
+    area = client;
   }
-  EndPaint(hwnd_, &ps);
+  const int saved = SaveDC(buffer_dc_);
+  IntersectClipRect(buffer_dc_, area.left, area.top, area.right, area.bottom);
+  Paint(buffer_dc_, area);
+  RestoreDC(buffer_dc_, saved);
+  BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, buffer_dc_,
+         shown.left, shown.top, SRCCOPY);
+}
+
+void SkinnedWindow::PaintNow(const RECT& area) {
+  if (!hwnd_ || !buffer_) {
+    if (hwnd_) InvalidateRect(hwnd_, &area, FALSE);
+    return;
+  }
+  HDC dc = GetDC(hwnd_);
+  if (!dc) return;
+  PaintThrough(dc, area);
+  ReleaseDC(hwnd_, dc);
 }
 
 void SkinnedWindow::OnPrintClient(HDC dc) {

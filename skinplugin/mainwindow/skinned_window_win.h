@@ -45,6 +45,9 @@ class SkinnedWindow {
   // The cursor for a number of the window's cursor table; null keeps the arrow.
   virtual HCURSOR CursorFor(int number) const { return nullptr; }
   void Invalidate() const;
+  // Draws `area` at once, without a WM_PAINT: for an animation tick. Under Wine the paint
+  // message's round trips cost more than the drawing of a small strip.
+  void PaintNow(const RECT& area);
   // Destroys the window while the derived object is still whole (call from its destructor).
   void DestroyOwnWindow();
 
@@ -52,6 +55,8 @@ class SkinnedWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleBase(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
   void OnPaint();
+  // Paints `shown` into the back buffer and copies it onto `dc`.
+  void PaintThrough(HDC dc, const RECT& shown);
   void OnPrintClient(HDC dc);
   void OnMouseMove(int x, int y);
   void OnMouseLeave();
@@ -60,8 +65,11 @@ class SkinnedWindow {
   void ReleaseBuffer();
 
   HWND hwnd_ = nullptr;
-  // The back buffer, kept between paints; it always holds the whole last picture.
+  // The back buffer and a DC holding it, kept between paints; the buffer always holds the
+  // whole last picture.
   HBITMAP buffer_ = nullptr;
+  HDC buffer_dc_ = nullptr;
+  HGDIOBJ buffer_original_ = nullptr;
   SIZE buffer_size_{};
   std::vector<frame::QzImage> elements_;
   frame::HoverTracker hover_;
