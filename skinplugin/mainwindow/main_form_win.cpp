@@ -427,7 +427,8 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
-      return 0;
+      // The default handling gives the window the keyboard focus, and with it the wheel.
+      return SkinnedWindow::OnMessage(message, wparam, lparam);
     case WM_MOUSEACTIVATE:
       // The click that activates the window also acts (a caption button works at once).
       return MA_ACTIVATE;

@@ -210,6 +210,24 @@ TEST_F(MainWindowTest, CaptionButtonsActAndShowPressedWhileHeld) {
   EXPECT_TRUE(IsIconic(MainWindow()));
 }
 
+// set_top changes the z-order only. (Wine 8 on a display without a window manager does not
+// report WS_EX_TOPMOST for the active window, so the flag itself is not checked here.)
+TEST_F(MainWindowTest, SetTopAndMinRunLeaveThePlaceAlone) {
+  CreateAndLoad(temp().Path(L"empty"));
+  const RECT before = Bounds(MainWindow());
+  auto set_top = lib().Export<set_top_fn>("set_top");
+  set_top(0x101);  // only the low byte counts
+  set_top(0x100);
+  EXPECT_FALSE(GetWindowLongW(MainWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  const RECT after = Bounds(MainWindow());
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_TRUE(IsWindowVisible(MainWindow()));
+  Call("min_run");
+  EXPECT_TRUE(IsIconic(MainWindow()));
+}
+
 TEST_F(MainWindowTest, CaptionButtonsWorkOnAnInactiveWindowWithTheFirstClick) {
   CreateAndLoad(temp().Path(L"empty"));
   HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
@@ -247,6 +265,7 @@ TEST_F(MainWindowTest, RightReleaseOnTheBodyTitleOrTitlePanelAsksForTheMenu) {
 
 TEST_F(MainWindowTest, WheelAsksForLouderOrSofter) {
   CreateAndLoad(temp().Path(L"empty"));
+  EXPECT_EQ(GetFocus(), MainWindow()) << "the wheel goes to the window with the focus";
   host().Clear();
   SendMessageW(MainWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   SendMessageW(MainWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);

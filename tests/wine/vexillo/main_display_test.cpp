@@ -182,6 +182,19 @@ TEST_F(MainWindowTest, NewTrackTitleCarriesItsLengthAndRunsAsABand) {
   EXPECT_EQ(later.second - later.first, 154);
 }
 
+TEST_F(MainWindowTest, NewTrackWithoutAPlayingEntryChangesNothing) {
+  CreateAndLoad(temp().Path(L"empty"));
+  // Added without clearing and never played from: no list holds the playing entry.
+  Insert("C:\\music\\a.mp3", "A", false, 0);
+  Insert("C:\\music\\b.mp3", "B", false, 1);
+  const char* name = "untouched";
+  const char* other = "untouched";
+  lib().Export<get_dis_name_fn>("get_dis_name")("C:\\x.mp3", &name, &other);
+  EXPECT_FALSE(TitleNow().shown);
+  EXPECT_STREQ(name, "untouched") << "the outputs are not written";
+  EXPECT_EQ(PlayerState(), 3);
+}
+
 TEST_F(MainWindowTest, WideTitleGetsAGapAndItsCopyWaitsUntilTheEndIsInside) {
   ActLikeTheShell();
   CreateAndLoad(temp().Path(L"empty"));
