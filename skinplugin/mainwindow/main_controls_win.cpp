@@ -15,6 +15,13 @@ using ::mainwin::Button;
 using ::mainwin::ButtonEffect;
 using ::mainwin::SliderPart;
 
+constexpr MainElement ElementOf(Button b) { return kButtonElements[static_cast<size_t>(b)]; }
+static_assert(ElementOf(Button::Prev) == prev_button && ElementOf(Button::Open) == open_button &&
+                  ElementOf(Button::Eq) == eq_button && ElementOf(Button::Shuffle) == sj_button &&
+                  ElementOf(Button::Menu) == caption_button1 &&
+                  ElementOf(Button::Close) == caption_button4,
+              "kButtonElements follows the Button enum");
+
 std::optional<Button> ButtonOf(int element) {
   for (size_t i = 0; i < kButtonElements.size(); ++i) {
     if (kButtonElements[i] == element) return static_cast<Button>(i);

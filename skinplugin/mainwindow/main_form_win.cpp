@@ -465,13 +465,21 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == kBlinkTimer) OnBlinkTimer();
       if (wparam == kScrollTimer) OnScrollTimer();
       return 0;
-    case WM_SIZE:
+    case WM_SIZE:  // minimised or restored
       UpdateScrollTimer();
       return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT result = SkinnedWindow::OnMessage(message, wparam, lparam);
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (pos && (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) UpdateScrollTimer();
+      return result;
+    }
     case kMsgQueryElement:
       return OnQueryElement(wparam, lparam);
     case kMsgQueryTitle:
       return OnQueryTitle(wparam, lparam);
+    case kMsgQueryTimers:
+      return (paused_ ? 1 : 0) | (scroll_running_ ? 2 : 0);
     case WM_CLOSE: {
       // Closing belongs to the shell: it frees the plug-in, which destroys this window.
       const ::mainwin::HostRequest close = ::mainwin::SystemCloseRequest();

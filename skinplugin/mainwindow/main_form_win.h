@@ -95,6 +95,9 @@ inline constexpr UINT kMsgQueryElement = WM_APP + 0x40;
 // the scrolling label's text; returns MAKELONG(first label's left, second label's left) inside
 // the panel, or -1 while the labels are hidden.
 inline constexpr UINT kMsgQueryTitle = WM_APP + 0x41;
+// Diagnostics: which timers run - bit 0 the pause blink (Timer2), bit 1 the title scroll
+// (Timer3).
+inline constexpr UINT kMsgQueryTimers = WM_APP + 0x42;
 
 class MainForm : public SkinnedWindow {
  public:

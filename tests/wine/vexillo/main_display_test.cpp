@@ -195,6 +195,37 @@ TEST_F(MainWindowTest, NewTrackWithoutAPlayingEntryChangesNothing) {
   EXPECT_EQ(PlayerState(), 3);
 }
 
+// Idle means idle: a timer runs only while it has something to show.
+TEST_F(MainWindowTest, TimersRunOnlyWhileThereIsSomethingToShow) {
+  ActLikeTheShell();
+  CreateAndLoad(temp().Path(L"empty"));
+  auto timers = [] { return SendMessageW(MainWindow(), kMsgQueryTimers, 0, 0); };
+  constexpr LRESULT kBlink = 1, kScroll = 2;
+  EXPECT_EQ(timers(), 0) << "at rest, no title";
+  InsertEntries(1);
+  SetPosition("000:00", "003:00", 0, 180);
+  Call("play");
+  SetPosition("000:05", "003:00", 5, 180);
+  EXPECT_EQ(timers(), kScroll) << "a title runs";
+  Call("pause");
+  EXPECT_EQ(timers(), kBlink | kScroll);
+  Click(caption_button3);
+  EXPECT_EQ(timers(), kBlink) << "shade mode: the panel is out of sight";
+  Click(caption_button3);
+  EXPECT_EQ(timers(), kBlink | kScroll);
+  Call("stop");
+  EXPECT_EQ(timers(), kScroll);
+  // Dragging the volume puts its read-out where the title runs.
+  Down(Centre(vol_pro));
+  EXPECT_EQ(timers(), 0);
+  Up(Centre(vol_pro));
+  EXPECT_EQ(timers(), kScroll);
+  Call("min_run");
+  EXPECT_EQ(timers(), 0) << "minimised";
+  ShowWindow(MainWindow(), SW_RESTORE);
+  EXPECT_EQ(timers(), kScroll);
+}
+
 TEST_F(MainWindowTest, WideTitleGetsAGapAndItsCopyWaitsUntilTheEndIsInside) {
   ActLikeTheShell();
   CreateAndLoad(temp().Path(L"empty"));
