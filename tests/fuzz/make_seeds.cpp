@@ -18,7 +18,7 @@ void Save(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Bmp(uint16_t bits, uint32_t header, uint32_t compression = 0, bool top_down = false) {
-  fixture::BmpSpec s{.header_size = header, .width = 7, .height = 5, .top_down = top_down, .bits = bits,
+  fixture::BmpRecipe s{.header_size = header, .width = 7, .height = 5, .top_down = top_down, .bits = bits,
                      .compression = compression};
   if (bits <= 8) s.palette.assign(size_t(1) << bits, 0);
   for (size_t i = 0; i < s.palette.size(); ++i) s.palette[i] = uint32_t(i * 0x102030) & 0xFFFFFF;

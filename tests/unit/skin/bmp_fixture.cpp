@@ -12,7 +12,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-std::vector<uint8_t> PackRows(const BmpSpec& s) {
+std::vector<uint8_t> PackRows(const BmpRecipe& s) {
   const size_t stride = (size_t(s.width) * s.bits + 31) / 32 * 4;
   std::vector<uint8_t> out(stride * s.height, 0);
   for (int32_t row = 0; row < s.height; ++row) {
@@ -48,7 +48,7 @@ void Poke32(std::vector<uint8_t>& file, size_t at, uint32_t v) {
   Poke16(file, at + 2, uint16_t(v >> 16));
 }
 
-std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
+std::vector<uint8_t> WriteBmp(const BmpRecipe& s) {
   const bool core = s.header_size == 12;
   const bool masks_after_header = s.header_size == 40 && s.compression == 3;
   const size_t entry = core ? 3 : 4;

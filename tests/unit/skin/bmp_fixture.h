@@ -7,7 +7,7 @@
 
 namespace fixture {
 
-struct BmpSpec {
+struct BmpRecipe {
   uint32_t header_size = 40;  // 12 (OS/2 core), 40, 52, 56, 108, 124
   int32_t width = 0;
   int32_t height = 0;  // rows; stored negative when top_down
@@ -23,7 +23,7 @@ struct BmpSpec {
   std::vector<uint8_t> rle;  // the compressed stream as is
 };
 
-std::vector<uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<uint8_t> WriteBmp(const BmpRecipe& recipe);
 
 // Byte offsets of header fields in a written file, for tests that spoil one.
 namespace bmp_at {

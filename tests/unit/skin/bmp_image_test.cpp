@@ -9,7 +9,7 @@
 namespace skin {
 namespace {
 
-using fixture::BmpSpec;
+using fixture::BmpRecipe;
 using fixture::WriteBmp;
 
 ColourValue Cv(uint32_t rgb) { return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
@@ -33,7 +33,7 @@ std::vector<uint32_t> Indices(int bits) {
 
 struct DecodeCase {
   std::string note;
-  BmpSpec spec;
+  BmpRecipe recipe;
   std::vector<uint32_t> expected_rgb;  // top row first
 };
 
@@ -52,7 +52,7 @@ std::vector<DecodeCase> PaletteCases() {
     for (uint16_t bits : {uint16_t(1), uint16_t(4), uint16_t(8)}) {
       for (bool top_down : {false, true}) {
         if (header == 12 && top_down) continue;  // the core header has no sign for it
-        BmpSpec s{.header_size = header, .width = 5, .height = 3, .top_down = top_down, .bits = bits};
+        BmpRecipe s{.header_size = header, .width = 5, .height = 3, .top_down = top_down, .bits = bits};
         s.palette = Palette(size_t(1) << bits);
         s.pixels = Indices(bits);
         std::vector<uint32_t> expected;
@@ -77,10 +77,10 @@ std::vector<DecodeCase> PaletteCases() {
 
 TEST(DecodeBmp, PalettedAndTrueColour) {
   for (const DecodeCase& c : PaletteCases()) {
-    const std::vector<uint8_t> file = WriteBmp(c.spec);
+    const std::vector<uint8_t> file = WriteBmp(c.recipe);
     BmpImage image;
     ASSERT_EQ(DecodeBmp(file, image), BmpError::kNone) << c.note;
-    ExpectPixels(image, c.spec.width, c.spec.height, c.expected_rgb, c.note);
+    ExpectPixels(image, c.recipe.width, c.recipe.height, c.expected_rgb, c.note);
   }
 }
 
@@ -121,13 +121,13 @@ TEST(DecodeBmp, SixteenAndThirtyTwoBit) {
   };
   for (const DecodeCase& c : cases) {
     BmpImage image;
-    ASSERT_EQ(DecodeBmp(WriteBmp(c.spec), image), BmpError::kNone) << c.note;
-    ExpectPixels(image, c.spec.width, c.spec.height, c.expected_rgb, c.note);
+    ASSERT_EQ(DecodeBmp(WriteBmp(c.recipe), image), BmpError::kNone) << c.note;
+    ExpectPixels(image, c.recipe.width, c.recipe.height, c.expected_rgb, c.note);
   }
 }
 
 TEST(DecodeBmp, IndicesPastTheUsedPaletteAreBlack) {
-  BmpSpec s{.width = 3, .height = 1, .bits = 8, .palette = {0x112233, 0x445566}, .colours_used = 2, .pixels = {1, 0, 200}};
+  BmpRecipe s{.width = 3, .height = 1, .bits = 8, .palette = {0x112233, 0x445566}, .colours_used = 2, .pixels = {1, 0, 200}};
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
   ExpectPixels(image, 3, 1, {0x445566, 0x112233, 0x000000}, "two colours used");
@@ -136,7 +136,7 @@ TEST(DecodeBmp, IndicesPastTheUsedPaletteAreBlack) {
 // Rows from the bottom: run, end of line, absolute run (padded), delta, end of bitmap.
 // Pixels the data skips stay black.
 TEST(DecodeBmp, Rle8) {
-  BmpSpec s{.width = 4, .height = 3, .bits = 8, .compression = 1, .palette = Palette(256)};
+  BmpRecipe s{.width = 4, .height = 3, .bits = 8, .compression = 1, .palette = Palette(256)};
   s.rle = {
       4, 1, 0, 0,                 // bottom row: four of 1
       0, 3, 2, 3, 2, 0, 1, 1, 0, 0,  // absolute 2 3 2 (padded), one of 1
@@ -150,7 +150,7 @@ TEST(DecodeBmp, Rle8) {
 }
 
 TEST(DecodeBmp, Rle4) {
-  BmpSpec s{.width = 5, .height = 3, .bits = 4, .compression = 2, .palette = Palette(16)};
+  BmpRecipe s{.width = 5, .height = 3, .bits = 4, .compression = 2, .palette = Palette(16)};
   s.rle = {
       5, 0x12, 0, 0,                       // bottom row: 1 2 1 2 1, end of line
       0, 2, 0, 1,                          // delta up one row: the middle row stays black
@@ -164,14 +164,14 @@ TEST(DecodeBmp, Rle4) {
 }
 
 TEST(DecodeBmp, RleRunsPastTheRowAreClipped) {
-  BmpSpec s{.width = 2, .height = 1, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {9, 5, 0, 1}};
+  BmpRecipe s{.width = 2, .height = 1, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {9, 5, 0, 1}};
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
   ExpectPixels(image, 2, 1, {s.palette[5], s.palette[5]}, "clipped");
 }
 
 TEST(DecodeBmp, RleEndingBeforeTheLastRowIsRefused) {
-  BmpSpec s{.width = 2, .height = 3, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {2, 5, 0, 0, 2}};
+  BmpRecipe s{.width = 2, .height = 3, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {2, 5, 0, 0, 2}};
   BmpImage image;
   EXPECT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kBadRle);
   s.rle = {2, 5, 0, 0, 0, 3, 1, 2};  // absolute run cut short
@@ -240,7 +240,7 @@ TEST(DecodeBmp, BadBitFieldsAreRefused) {
       {"gap in a 32-bit mask", 32, {0xFF00FF00, 0x00FF0000, 0x000000FF}},
   };
   for (const MaskCase& c : cases) {
-    BmpSpec s{.width = 1, .height = 1, .bits = c.bits, .compression = 3, .pixels = {0}};
+    BmpRecipe s{.width = 1, .height = 1, .bits = c.bits, .compression = 3, .pixels = {0}};
     std::copy(std::begin(c.masks), std::end(c.masks), s.masks);
     BmpImage image;
     EXPECT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kBadBitFields) << c.note;
@@ -249,14 +249,14 @@ TEST(DecodeBmp, BadBitFieldsAreRefused) {
 
 TEST(DecodeBmp, CompressedTopDownAndOddCoreDepthsAreRefused) {
   BmpImage image;
-  BmpSpec rle{.width = 2, .height = 1, .top_down = true, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {0, 1}};
+  BmpRecipe rle{.width = 2, .height = 1, .top_down = true, .bits = 8, .compression = 1, .palette = Palette(256), .rle = {0, 1}};
   EXPECT_EQ(DecodeBmp(WriteBmp(rle), image), BmpError::kUnsupportedCompression);
-  BmpSpec core16{.header_size = 12, .width = 1, .height = 1, .bits = 16, .pixels = {0}};
+  BmpRecipe core16{.header_size = 12, .width = 1, .height = 1, .bits = 16, .pixels = {0}};
   EXPECT_EQ(DecodeBmp(WriteBmp(core16), image), BmpError::kBadBitCount);
 }
 
 TEST(DecodeBmp, LargestSideIsAccepted) {
-  BmpSpec s{.width = kBmpMaxSide, .height = 1, .bits = 1, .palette = {0, 0xFFFFFF}};
+  BmpRecipe s{.width = kBmpMaxSide, .height = 1, .bits = 1, .palette = {0, 0xFFFFFF}};
   s.pixels.assign(kBmpMaxSide, 1);
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
@@ -266,7 +266,7 @@ TEST(DecodeBmp, LargestSideIsAccepted) {
 // A short palette (the file ends inside it) reads the missing entries as black rather than
 // reading past the end; an RLE picture that is all skip needs no pixel bytes at all.
 TEST(DecodeBmp, PaletteCutByTheEndOfTheFile) {
-  BmpSpec s{.width = 1, .height = 1, .bits = 8, .compression = 1, .palette = {0x112233}, .rle = {}};
+  BmpRecipe s{.width = 1, .height = 1, .bits = 8, .compression = 1, .palette = {0x112233}, .rle = {}};
   std::vector<uint8_t> file = WriteBmp(s);
   file.resize(file.size() - 2);  // half of the only entry
   fixture::Poke32(file, fixture::bmp_at::kPixelOffset, uint32_t(file.size()));
@@ -277,8 +277,8 @@ TEST(DecodeBmp, PaletteCutByTheEndOfTheFile) {
 
 TEST(DecodeBmp, EveryTruncationIsSafe) {
   std::vector<std::vector<uint8_t>> files;
-  for (const DecodeCase& c : PaletteCases()) files.push_back(WriteBmp(c.spec));
-  BmpSpec rle{.width = 4, .height = 2, .bits = 8, .compression = 1, .palette = Palette(256),
+  for (const DecodeCase& c : PaletteCases()) files.push_back(WriteBmp(c.recipe));
+  BmpRecipe rle{.width = 4, .height = 2, .bits = 8, .compression = 1, .palette = Palette(256),
               .rle = {0, 3, 1, 2, 3, 0, 1, 4, 0, 0, 4, 9, 0, 1}};
   files.push_back(WriteBmp(rle));
   for (const std::vector<uint8_t>& file : files) {

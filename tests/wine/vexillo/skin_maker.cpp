@@ -86,12 +86,12 @@ MadeSkin MakeSkin(int seed, const std::map<std::string, layout::Size>& sizes) {
 }
 
 std::vector<uint8_t> BmpFile(const SheetPicture& picture) {
-  fixture::BmpSpec spec;
-  spec.width = picture.width;
-  spec.height = picture.height;
-  spec.bits = 24;
-  spec.pixels = picture.pixels;
-  return fixture::WriteBmp(spec);
+  fixture::BmpRecipe recipe;
+  recipe.width = picture.width;
+  recipe.height = picture.height;
+  recipe.bits = 24;
+  recipe.pixels = picture.pixels;
+  return fixture::WriteBmp(recipe);
 }
 
 std::vector<uint8_t> ZipOf(const MadeSkin& skin, const std::string& prefix) {
