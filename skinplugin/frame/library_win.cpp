@@ -65,7 +65,7 @@ void LoadSkinSource(const std::wstring& path) {
   Library& lib = TheLibrary();
   if (!WindowsExist()) return;
   const uint32_t request = ++lib.skin_requests;
-  if (!skin::IsExistingFolder(path) && skin::IsExistingFile(path)) {
+  if (skin::IsExistingFile(path)) {
     const std::wstring folder = skin::UnpackFolder();
     if (!skin::PrepareUnpackFolder(folder)) return;
     const skin::UnpackResult unpacked = skin::UnpackArchive(path, folder);
@@ -90,7 +90,7 @@ void LoadSkinSource(const std::wstring& path) {
       }
     }
     LoadBothWindows(lib, folder, &unpacked.files);
-    skin::RemoveUnpackFolder(folder);
+    skin::RemoveUnpackFolder(folder, &unpacked.files);
     return;
   }
   // A folder, or nothing at all: the loaders fill every missing piece from the built-in skin.

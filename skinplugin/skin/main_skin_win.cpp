@@ -75,7 +75,8 @@ HCURSOR CursorByNumber(const MainSkin& skin, BuiltInCursors& built_in, int numbe
 std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE module,
                                        const FileCache* just_written) {
   auto skin = std::make_unique<MainSkin>();
-  const SkinFolder folder(folder_path);
+  const SkinFolder folder = just_written ? SkinFolder(folder_path, just_written->Names())
+                                         : SkinFolder(folder_path);
   for (const layout::Sheet& sheet : layout::kSheets) {
     if (sheet.id == layout::SHEET_PLEDIT) continue;
     std::optional<std::wstring> file = folder.Find(sheet.file);

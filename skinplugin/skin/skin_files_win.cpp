@@ -28,6 +28,11 @@ bool SameNameNoCase(const std::wstring& file, std::string_view name) {
 
 std::wstring WidenAscii(std::string_view s) { return std::wstring(s.begin(), s.end()); }
 
+std::wstring WithFinalSeparator(std::wstring folder) {
+  if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
+  return folder;
+}
+
 }  // namespace
 
 void FileCache::Add(std::wstring name, std::span<const uint8_t> bytes) {
@@ -41,8 +46,17 @@ const std::vector<uint8_t>* FileCache::Find(std::wstring_view name) const {
   return nullptr;
 }
 
-SkinFolder::SkinFolder(std::wstring folder) : folder_(std::move(folder)) {
-  if (folder_.empty() || (folder_.back() != L'\\' && folder_.back() != L'/')) folder_ += L'\\';
+std::vector<std::wstring> FileCache::Names() const {
+  std::vector<std::wstring> names;
+  names.reserve(files_.size());
+  for (const auto& file : files_) names.push_back(file.first);
+  return names;
+}
+
+SkinFolder::SkinFolder(std::wstring folder, std::vector<std::wstring> files)
+    : folder_(WithFinalSeparator(std::move(folder))), files_(std::move(files)) {}
+
+SkinFolder::SkinFolder(std::wstring folder) : folder_(WithFinalSeparator(std::move(folder))) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileExW((folder_ + L"*").c_str(), FindExInfoBasic, &data,
                                  FindExSearchNameMatch, nullptr, 0);

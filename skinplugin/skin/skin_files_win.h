@@ -21,6 +21,9 @@ class SkinFolder {
  public:
   // `folder` with or without a final separator; a folder that does not exist lists nothing.
   explicit SkinFolder(std::wstring folder);
+  // `folder` holding exactly `files`: a folder this process just filled lists what it wrote
+  // without asking the file system again.
+  SkinFolder(std::wstring folder, std::vector<std::wstring> files);
 
   // Full path of the file named `name` (ASCII), if the folder holds one.
   std::optional<std::wstring> Find(std::string_view name) const;
@@ -42,6 +45,7 @@ class FileCache {
   void Add(std::wstring name, std::span<const uint8_t> bytes);
   // The bytes of the file of that name (ASCII letters without regard to case), or null.
   const std::vector<uint8_t>* Find(std::wstring_view name) const;
+  std::vector<std::wstring> Names() const;
 
  private:
   std::vector<std::pair<std::wstring, std::vector<uint8_t>>> files_;

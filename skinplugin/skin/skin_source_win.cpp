@@ -133,7 +133,18 @@ std::wstring UnpackFolder() {
 
 bool PrepareUnpackFolder(const std::wstring& folder) {
   if (folder.empty() || IsDriveRoot(folder)) return false;
-  if (IsExistingFolder(folder) && !EmptyFolder(WithSeparator(folder))) return false;
+  // Usually the folder and its parent are gone since the last load: making them afresh gives
+  // an empty folder without asking the file system about every part of the path.
+  const std::wstring bare = WithoutSeparator(folder);
+  if (CreateDirectoryW(bare.c_str(), nullptr)) return true;
+  if (GetLastError() == ERROR_PATH_NOT_FOUND) {
+    const size_t cut = bare.find_last_of(L"\\/");
+    if (cut != std::wstring::npos && cut > 0 &&
+        CreateDirectoryW(bare.substr(0, cut).c_str(), nullptr) &&
+        CreateDirectoryW(bare.c_str(), nullptr))
+      return true;
+  }
+  if (IsExistingFolder(folder)) return EmptyFolder(WithSeparator(folder));
   return MakeFolderChain(folder);
 }
 
@@ -192,10 +203,21 @@ bool DeleteFolderTree(const std::wstring& folder) {
   return RemoveDirectoryW(bare.c_str()) != FALSE;
 }
 
-void RemoveUnpackFolder(const std::wstring& folder) {
-  if (folder.empty() || !IsExistingFolder(folder)) return;
-  if (!DeleteFolderTree(folder)) return;
-  std::wstring parent = WithoutSeparator(folder);
+void RemoveUnpackFolder(const std::wstring& folder, const FileCache* written) {
+  if (folder.empty()) return;
+  const std::wstring bare = WithoutSeparator(folder);
+  bool removed = false;
+  const DWORD a = GetFileAttributesW(bare.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (written && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    // What this load wrote is known by name: no listing, and the folder goes with the last
+    // file. Anything else in it makes RemoveDirectory fail, and the full sweep below runs.
+    const std::wstring with_sep = WithSeparator(folder);
+    for (const std::wstring& name : written->Names()) DeleteFileW((with_sep + name).c_str());
+    removed = RemoveDirectoryW(bare.c_str()) != FALSE;
+  }
+  if (!removed && !DeleteFolderTree(folder)) return;
+  std::wstring parent = bare;
   const size_t cut = parent.find_last_of(L"\\/");
   if (cut == std::wstring::npos) return;
   parent.resize(cut);

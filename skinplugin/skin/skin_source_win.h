@@ -43,6 +43,7 @@ void ReportUnpackProblems(HWND owner, const std::wstring& archive, const UnpackR
 bool DeleteFolderTree(const std::wstring& folder);
 
 // Removes the unpacking folder and, when nothing else is in it, its "Sonarelle" parent.
-void RemoveUnpackFolder(const std::wstring& folder);
+// `written`, when given, names the files the last unpacking put there.
+void RemoveUnpackFolder(const std::wstring& folder, const FileCache* written = nullptr);
 
 }  // namespace skin
