@@ -161,4 +161,12 @@ Picture CaptureWindow(HWND window);
 Picture CaptureScreen(const RECT& area);
 bool SaveBmp24(const Picture& picture, const std::wstring& path);
 
+// ---- Linux processes behind Wine (benchmarks) ----
+// A file of /proc/<pid>/ read through Z:\proc.
+std::string ProcFile(const std::string& pid, const char* name);
+// The Linux process whose command line holds `needle` and that belongs to our WINEPREFIX.
+std::string FindLinuxProcess(const std::string& needle);
+// CPU time of all threads of a Linux process, in nanoseconds.
+uint64_t CpuNs(const std::string& pid);
+
 }  // namespace wt
