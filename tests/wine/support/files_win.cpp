@@ -1,17 +1,10 @@
 #include <windows.h>
 
 #include "tests/wine/support/wine_support_win.h"
+#include "common/text_codec_win.h"
 
 namespace wt {
 namespace {
-
-std::wstring ToWide(UINT cp, const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(cp, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(cp, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 std::wstring WithSlash(std::wstring folder) {
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
@@ -44,19 +37,10 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms, DWORD poll_m
   }
 }
 
-std::wstring Utf8ToWide(const std::string& utf8) { return ToWide(CP_UTF8, utf8); }
-std::wstring AnsiToWide(const std::string& ansi) { return ToWide(CP_ACP, ansi); }
-
-std::string WideToAnsi(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-  return s;
-}
+// The product's own conversions, under the names the tests use.
+std::wstring Utf8ToWide(const std::string& utf8) { return codec::Utf8ToWide(utf8); }
+std::wstring AnsiToWide(const std::string& ansi) { return codec::AnsiToWide(ansi); }
+std::string WideToAnsi(const std::wstring& w) { return codec::WideToAnsi(w); }
 
 std::wstring Env(const wchar_t* name) {
   const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
