@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tests/doubles/call_log.h"
+#include "tests/doubles/call_clock_win.h"
 
 namespace dbl {
 namespace {
@@ -150,13 +151,7 @@ void HideExports(HMODULE self, const std::vector<std::string>& lack,
 }  // namespace
 
 uint64_t PreciseNow() {
-  using Fn = void(WINAPI*)(FILETIME*);
-  static const Fn precise = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
-  FILETIME ft{};
-  if (precise) precise(&ft);
-  else GetSystemTimeAsFileTime(&ft);
-  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return call_log::Now();
 }
 
 void Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include "tests/doubles/call_clock_win.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ constexpr wchar_t kBoxText[] = L"第一行 (C:\\x y\\)\n第二行";
 constexpr wchar_t kBoxCaption[] = L"提示信息";
 
 uint64_t PreciseNow() {
-  using Fn = void(WINAPI*)(FILETIME*);
-  static const Fn precise = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
-  FILETIME ft{};
-  if (precise) precise(&ft);
-  else GetSystemTimeAsFileTime(&ft);
-  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return call_log::Now();
 }
 
 void OnPaint(HWND hwnd) {

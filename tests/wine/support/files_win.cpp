@@ -2,6 +2,7 @@
 
 #include "tests/wine/support/wine_support_win.h"
 #include "common/text_codec_win.h"
+#include "tests/doubles/call_clock_win.h"
 
 namespace wt {
 namespace {
@@ -19,13 +20,7 @@ std::wstring ParentOf(const std::wstring& path) {
 }  // namespace
 
 uint64_t PreciseNow() {
-  using Fn = void(WINAPI*)(FILETIME*);
-  static const Fn precise = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
-  FILETIME ft{};
-  if (precise) precise(&ft);
-  else GetSystemTimeAsFileTime(&ft);
-  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return call_log::Now();
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms, DWORD poll_ms) {
