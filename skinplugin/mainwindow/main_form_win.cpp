@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "common/host_protocol.h"
-#include "skinplugin/frame/frame_config.h"
-#include "skinplugin/frame/host_link_win.h"
+#include "skinplugin/base/plugin_config.h"
+#include "skinplugin/base/host_link_win.h"
 #include "skinplugin/mainwindow/mainform_config.h"
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 namespace layout = skin::layout;
 namespace lm = skin::layout::mainwin;
-using ::mainwin::Button;
+using main_logic::Button;
 
 constexpr int kNormalHeight = layout::mainwin::kNormalSize.height;
 
@@ -55,7 +55,7 @@ bool ClipPiece(const layout::Rect& source, const layout::Rect& dest, int sheet_w
 
 }  // namespace
 
-std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile ini) {
+std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, base::IniFile ini) {
   std::unique_ptr<MainForm> form(new MainForm(instance, std::move(ini)));
   // Off screen and zero-sized until a skin gives the window its size and first showing.
   const int x = 2 * GetSystemMetrics(SM_CXSCREEN);
@@ -70,7 +70,7 @@ std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile in
   return form;
 }
 
-MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
+MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
     : instance_(instance), ini_(std::move(ini)), built_in_cursors_(instance) {
   elements().resize(MAIN_ELEMENT_COUNT);
   El(pro_button).visible = false;  // no track is loaded
@@ -90,8 +90,8 @@ MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
   ini_.PrepareForAccess();
   if (ini_.Exists()) {
-    playlist_open_ = ::mainwin::PlaylistOpenKey(ini_.ReadInt(frame::kMainSection, "is_open_pl"));
-    shuffle_ = ::mainwin::ShuffleKey(ini_.ReadInt(frame::kMainSection, "is_open_sj"));
+    playlist_open_ = main_logic::PlaylistOpenKey(ini_.ReadInt(base::kMainSection, "is_open_pl"));
+    shuffle_ = main_logic::ShuffleKey(ini_.ReadInt(base::kMainSection, "is_open_sj"));
   }
   dock_.docked = true;  // the playlist window starts below the main window
 }
@@ -114,29 +114,29 @@ HCURSOR MainForm::CursorFor(int number) const {
 
 // ---- elements ----
 
-void MainForm::SetLook(MainElement e, int sheet, const ::mainwin::Rect& source) {
-  frame::QzImage& el = El(e);
+void MainForm::SetLook(MainElement e, int sheet, const main_logic::Rect& source) {
+  base::QzImage& el = El(e);
   if (el.sheet == sheet && SameRect(el.source, source)) return;
   el.Show(sheet, source);
   if (el.visible) InvalidateArea(el.place);
 }
 
 void MainForm::SetShown(MainElement e, bool shown) {
-  frame::QzImage& el = El(e);
+  base::QzImage& el = El(e);
   if (el.visible == shown) return;
   el.visible = shown;
   InvalidateArea(el.place);
 }
 
-void MainForm::SetPlace(MainElement e, const ::mainwin::Rect& place) {
-  frame::QzImage& el = El(e);
+void MainForm::SetPlace(MainElement e, const main_logic::Rect& place) {
+  base::QzImage& el = El(e);
   if (SameRect(el.place, place)) return;
   if (el.visible) InvalidateArea(el.place);
   el.place = place;
   if (el.visible) InvalidateArea(el.place);
 }
 
-void MainForm::InvalidateArea(const ::mainwin::Rect& r) const {
+void MainForm::InvalidateArea(const main_logic::Rect& r) const {
   if (!hwnd() || r.Empty()) return;
   const RECT area{r.left, r.top, r.right, r.bottom};
   InvalidateRect(hwnd(), &area, FALSE);
@@ -161,8 +161,8 @@ void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   LayOut();
-  const ::mainwin::BalanceReading balance =
-      ::mainwin::ClassifyBalance(bal_offset_, BalanceGeometry());
+  const main_logic::BalanceReading balance =
+      main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   // The old skin's cursors may be the one on screen: hand the pointer the new one first.
   if (old) {
     POINT p;
@@ -339,15 +339,15 @@ void MainForm::AssignCursors() {
 void MainForm::FirstShow() {
   shown_once_ = true;
   ini_.PrepareForAccess();
-  ::mainwin::FirstShowInput in;
+  main_logic::FirstShowInput in;
   in.file_exists = ini_.Exists();
   if (in.file_exists) {
-    in.main = {ini_.ReadInt(frame::kMainSection, "top"), ini_.ReadInt(frame::kMainSection, "left"),
-               ini_.ReadInt(frame::kMainSection, "vol"),
-               ini_.ReadInt(frame::kMainSection, "is_min_bar")};
-    in.winmap = {ini_.ReadInt(frame::kMoveSection, "wz_id"),
-                 ini_.ReadInt(frame::kMoveSection, "wz"),
-                 ini_.ReadInt(frame::kMoveSection, "is_wz")};
+    in.main = {ini_.ReadInt(base::kMainSection, "top"), ini_.ReadInt(base::kMainSection, "left"),
+               ini_.ReadInt(base::kMainSection, "vol"),
+               ini_.ReadInt(base::kMainSection, "is_min_bar")};
+    in.winmap = {ini_.ReadInt(base::kMoveSection, "wz_id"),
+                 ini_.ReadInt(base::kMoveSection, "wz"),
+                 ini_.ReadInt(base::kMoveSection, "is_wz")};
   }
   in.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT main_rect;
@@ -359,7 +359,7 @@ void MainForm::FirstShow() {
   in.volume = VolumeGeometry();
   in.dock = dock_;
 
-  const ::mainwin::FirstShowResult r = ::mainwin::FirstShowing(in);
+  const main_logic::FirstShowResult r = main_logic::FirstShowing(in);
   SetWindowPos(hwnd(), nullptr, r.main.x, r.main.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (playlist_) {
@@ -382,17 +382,17 @@ void MainForm::WriteKeys() const {
   if (shown_once_) {
     RECT r;
     GetWindowRect(hwnd(), &r);
-    ini_.WriteInt(frame::kMainSection, "top", r.top);
-    ini_.WriteInt(frame::kMainSection, "left", r.left);
-    ini_.WriteInt(frame::kMainSection, "vol", vol_offset_);
-    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ ? 1 : 0);
+    ini_.WriteInt(base::kMainSection, "top", r.top);
+    ini_.WriteInt(base::kMainSection, "left", r.left);
+    ini_.WriteInt(base::kMainSection, "vol", vol_offset_);
+    ini_.WriteInt(base::kMainSection, "is_min_bar", shade_ ? 1 : 0);
   }
-  ini_.WriteInt(frame::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
-  ini_.WriteInt(frame::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
   if (shown_once_) {
-    ini_.WriteInt(frame::kMoveSection, "wz_id", dock_.side);
-    ini_.WriteInt(frame::kMoveSection, "wz", dock_.offset);
-    ini_.WriteInt(frame::kMoveSection, "is_wz", dock_.docked ? 1 : 0);
+    ini_.WriteInt(base::kMoveSection, "wz_id", dock_.side);
+    ini_.WriteInt(base::kMoveSection, "wz", dock_.offset);
+    ini_.WriteInt(base::kMoveSection, "is_wz", dock_.docked ? 1 : 0);
   }
 }
 
@@ -406,7 +406,7 @@ void MainForm::OnActivate(bool active) {
 
 LRESULT MainForm::OnQueryElement(WPARAM which, LPARAM rect) const {
   if (which >= MAIN_ELEMENT_COUNT) return -1;
-  const frame::QzImage& e = elements()[which];
+  const base::QzImage& e = elements()[which];
   if (auto* out = reinterpret_cast<RECT*>(rect)) {
     *out = {e.place.left, e.place.top, e.place.right, e.place.bottom};
   }
@@ -482,7 +482,7 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return (paused_ ? 1 : 0) | (scroll_running_ ? 2 : 0);
     case WM_CLOSE: {
       // Closing belongs to the shell: it frees the plug-in, which destroys this window.
-      const ::mainwin::HostRequest close = ::mainwin::SystemCloseRequest();
+      const main_logic::HostRequest close = main_logic::SystemCloseRequest();
       host_link::Send(close.message, close.wparam, close.lparam);
       return 0;
     }
@@ -499,14 +499,14 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     return;
   }
   // Whatever lies under the text panel is hidden by it: a title tick paints the panel alone.
-  const frame::QzImage& panel = El(textpanel);
+  const base::QzImage& panel = El(textpanel);
   const int first = panel.visible && Contains(panel.place, area) ? textpanel : 0;
   if (!sheet_dc_) sheet_dc_ = CreateCompatibleDC(dc);
   HDC sheet_dc = sheet_dc_;
   if (!sheet_dc) return;
   SetStretchBltMode(dc, COLORONCOLOR);
   for (int i = first; i < MAIN_ELEMENT_COUNT; ++i) {
-    const frame::QzImage& e = elements()[i];
+    const base::QzImage& e = elements()[i];
     if (!e.visible || !Intersects(e.place, area)) continue;
     if (i == textpanel) {
       const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
@@ -599,4 +599,4 @@ void MainForm::ReleaseBand() {
   band_stale_ = true;
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

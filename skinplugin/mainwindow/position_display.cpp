@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace mainwin {
+namespace main_logic {
 
 PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& counters,
                                 const PositionUpdate& update) {
@@ -117,4 +117,4 @@ ShadeKnob ShadeKnobImage(int d, int bar_width, int knob_width) {
   return ShadeKnob::Keep;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

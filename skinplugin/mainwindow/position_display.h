@@ -13,7 +13,7 @@
 
 #include "skinplugin/mainwindow/mw_geometry.h"
 
-namespace mainwin {
+namespace main_logic {
 
 // A length the decoder has not reported yet.
 inline constexpr std::string_view kNoTime = "000:00";
@@ -103,4 +103,4 @@ int32_t SeekPositionOnRelease(int32_t last_position, int32_t last_length, int kn
 // The shade-mode knob piece for knob offset d on the small bar.
 ShadeKnob ShadeKnobImage(int d, int bar_width, int knob_width);
 
-}  // namespace mainwin
+}  // namespace main_logic

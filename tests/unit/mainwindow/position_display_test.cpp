@@ -7,7 +7,7 @@
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 using test::Tie;
@@ -304,4 +304,4 @@ TEST(PlayerState, LoadedAndPaused) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

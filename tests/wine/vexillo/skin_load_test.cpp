@@ -9,7 +9,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;  // element names
+using namespace main_ui;  // element names
 
 struct PieceAt {
   MainElement element;
