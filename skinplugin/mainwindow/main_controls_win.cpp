@@ -443,7 +443,7 @@ bool MainForm::BalanceReadout() {
 
 void MainForm::BalancePress(SliderPart part, int x) {
   bal_drag_ = {true, part, Inside(El(part == SliderPart::Knob ? bal_pro_button : bal_pro), x), 0};
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_PRESSED].rect);
   if (part == SliderPart::Knob) {
     // Pressing the knob only names the class; nothing is sent until it moves.
@@ -480,7 +480,7 @@ void MainForm::BalanceRelease() {
   if (!bal_drag_.active) return;
   bal_drag_.active = false;
   ShowStatus(false);
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
 }
 

@@ -289,7 +289,7 @@ bool MainForm::ReportBalance(bool send, bool draw_row, main_logic::BalanceClass*
   const main_logic::BalanceReading reading =
       main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   if (cls) *cls = reading.cls;
-  if (draw_row) SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(reading.row));
+  if (draw_row) SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(reading.row));
   if (!send || reading.message == 0) return true;
   return Tell(reading.message, 0, reading.lparam);
 }
@@ -302,7 +302,7 @@ void MainForm::SetBalance(int32_t balance) {
   const main_logic::Rect& bar = El(bal_pro).place;
   SetPlace(bal_pro_button, main_logic::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
-  SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(set->row));
+  SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(set->row));
   Tell(set->message, 0, set->lparam);
 }
 

@@ -196,8 +196,9 @@ void MainForm::LayOut() {
     SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // main.bmp's top 116 rows, 1:1: real skins carry taller sheets with padding below.
   El(main_img).place = {0, 0, main.width(), kNormalHeight};
-  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), main.height()});
+  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), kNormalHeight});
   El(textpanel).PlaceAt(lm::PlacementOf(lm::TEXT_PANEL));
   panel_colour_ =
       ColourOr(main.ReadPixel(layout::kPanelColourSampleMain.x, layout::kPanelColourSampleMain.y),
@@ -246,7 +247,7 @@ void MainForm::LayOut() {
       .PlaceAt({bal.left + bal_offset_, bal.top + lm::kSliderKnobDrop, lm::kSliderKnob.width,
                 lm::kSliderKnob.height});
   El(bal_pro_button)
-      .Show(layout::SHEET_BALANCE, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
+      .Show(s.balance_sheet, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
   El(bal_pro_button).visible = s.balance_knob;
   ReportBalance(false, true);
 
@@ -517,8 +518,19 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     }
     if (e.sheet < 0 || e.sheet >= layout::SHEET_COUNT) continue;
     const skin::SkinBitmap& sheet = skin_->sheets[e.sheet];
+    layout::Rect drawn = e.place;
+    if (i == vol_pro || i == bal_pro) {
+      // A level row is 13 rows copied 1:1 into the 14-row bar; its last row shows main.bmp.
+      drawn.right = std::min(drawn.right, drawn.left + e.source.Width());
+      drawn.bottom = std::min(drawn.bottom, drawn.top + e.source.Height());
+    }
+    if (i == main_img && sheet.height() < e.source.Height()) {
+      // A main.bmp shorter than the window leaves the rest of it black.
+      const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     layout::Rect src, dst;
-    if (!sheet.valid() || !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
+    if (!sheet.valid() || !ClipPiece(e.source, drawn, sheet.width(), sheet.height(), src, dst))
       continue;
     const HGDIOBJ previous = SelectObject(sheet_dc, sheet.handle());
     if (!sheet_original_) sheet_original_ = previous;

@@ -176,6 +176,10 @@ class MainForm : public SkinnedWindow {
   void SetPlace(MainElement e, const main_logic::Rect& place);
   void InvalidateArea(const main_logic::Rect& r) const;
   void InvalidatePanel() const { InvalidateArea(El(textpanel).place); }
+  // balance.bmp, or the volume.bmp a skin without one draws its balance from.
+  skin::layout::SheetId BalanceSheet() const {
+    return skin_ ? skin_->balance_sheet : skin::layout::SHEET_BALANCE;
+  }
   // Sends to the shell; false when the window did not survive the send (stop at once).
   bool Tell(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   bool TellPath(UINT message, const std::string& path, LPARAM lparam = 0);
