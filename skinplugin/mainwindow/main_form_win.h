@@ -191,6 +191,7 @@ class MainForm : public SkinnedWindow {
   void AssignCursors();
   void FirstShow();
   void WriteKeys() const;
+  RECT RestoredBounds() const;
   void OnActivate(bool active);
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
   LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
@@ -280,6 +281,7 @@ class MainForm : public SkinnedWindow {
   int vol_offset_ = -1;  // knob left minus bar left; -1 until the first skin picks full volume
   int bal_offset_ = -1;  // -1 until the first skin centres the knob
   int pos_offset_ = 0;
+  int label_top_ = 1;  // the labels' top inside the text panel (fits the font's descenders)
   COLORREF panel_colour_ = RGB(0, 0, 0);
   COLORREF font_colour_ = RGB(0, 255, 0);
 
@@ -299,6 +301,16 @@ class MainForm : public SkinnedWindow {
   bool scroll_running_ = false;
   std::wstring status_text_;  // text1: the volume or balance read-out while dragging
   bool status_visible_ = false;
+
+  // What the shell set before the first skin gave the bars their size; applied by the load.
+  struct PendingPosition {
+    std::string time_text, length_text;
+    int32_t position = 0, length = 0;
+    main_logic::SetPositionCounters* counters = nullptr;
+  };
+  std::optional<PendingPosition> pending_position_;
+  std::optional<int32_t> pending_volume_;
+  std::optional<int32_t> pending_balance_;
 
   // Interaction state.
   Press press_;
