@@ -5,6 +5,8 @@
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace vt {
 namespace {
@@ -155,17 +157,24 @@ TEST_F(MainWindowTest, TitleDescendersShowInThePanel) {
 
 // ---- real input ----
 
-// The pointer and buttons as the system delivers them: SendInput at screen pixels.
-void InputAt(POINT screen, DWORD buttons) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
+// The pointer and buttons as the system delivers them: SendInput at screen pixels, one input
+// per entry of `buttons` (0: a move alone), all in one call.
+void InputAt(POINT screen, std::initializer_list<DWORD> buttons) {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  in.mi.dx = static_cast<LONG>((screen.x * 65535LL + (w - 1) / 2) / (w - 1));
-  in.mi.dy = static_cast<LONG>((screen.y * 65535LL + (h - 1) / 2) / (h - 1));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  ASSERT_EQ(SendInput(1, &in, sizeof in), 1u);
+  std::vector<INPUT> inputs;
+  for (const DWORD b : buttons) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((screen.x * 65535LL + (w - 1) / 2) / (w - 1));
+    in.mi.dy = static_cast<LONG>((screen.y * 65535LL + (h - 1) / 2) / (h - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | b;
+    inputs.push_back(in);
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+            inputs.size());
   Pump(40);
 }
+void InputAt(POINT screen, DWORD buttons) { InputAt(screen, {buttons}); }
 
 POINT OnScreen(POINT client) {
   ClientToScreen(MainWindow(), &client);
@@ -217,10 +226,9 @@ TEST_F(MainWindowTest, RealInputClicksDragsAndDoubleClicks) {
   const POINT title = OnScreen({120, 6});
   for (const int height : {13, 116}) {
     InputAt(title, 0);
-    InputAt(title, MOUSEEVENTF_LEFTDOWN);
-    InputAt(title, MOUSEEVENTF_LEFTUP);
-    InputAt(title, MOUSEEVENTF_LEFTDOWN);
-    InputAt(title, MOUSEEVENTF_LEFTUP);
+    // In one call, so that a loaded machine cannot stretch the pair past the double-click time.
+    InputAt(title, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                    MOUSEEVENTF_LEFTUP});
     EXPECT_TRUE(Eventually([&] {
       const RECT r = Bounds(MainWindow());
       return r.bottom - r.top == height;
