@@ -147,23 +147,34 @@ TEST_F(Containment, LibrariesFaultingInDllMainOrExportTableAreSkipped) {
   // Not a plug-in of any kind: each loader unloads it again, and it faults every time.
   AddPlugin(kDecoderDouble, L"d_detach_fault.dll", "signature=QUOR OTHER LIB\r\ndetach=av\r\n");
   AddPlugin(kDecoderDouble, L"e_decoder.dll");
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run == 0 ? "first start" : "second start");
-    Start();
-    WaitStartUp(L"skin.dll");  // the skin that caught its own fault in get_bsf was bound
-    EXPECT_EQ(wt::CountCalls(Log(L"skin.dll"), "skins_create"), run + 1u);
-    EXPECT_EQ(wt::CountCalls(Log(L"e_decoder.dll"), "get_filter"), run + 1u)
-        << "the scan went on past the broken libraries";
-    for (const wchar_t* broken : {L"a_attach_fault.dll", L"b_attach_fails.dll",
-                                  L"c_corrupt_exports.dll"})
+  // After each start: what the scans bound and skipped, and the watchers still binding.
+  auto check_run = [&](size_t run) {
+    EXPECT_EQ(wt::CountCalls(WaitLog(L"skin.dll", "get_list_filter", run), "skins_create"), run)
+        << "the skin that caught its own fault in get_bsf was not bound";
+    EXPECT_EQ(wt::CountCalls(Log(L"e_decoder.dll"), "get_filter"), run)
+        << "the scan did not go on past the broken libraries";
+    for (const wchar_t* broken :
+         {L"a_attach_fault.dll", L"b_attach_fails.dll", L"c_corrupt_exports.dll"})
       EXPECT_EQ(wt::CountCalls(Log(broken), "get_bsf"), 0u) << wt::WideToAnsi(broken);
-    EXPECT_GE(wt::CountCalls(Log(L"d_detach_fault.dll"), "DllMain"), 3u * (run + 1));
-    // The watchers still run: the loader's lock was not left held.
-    EXPECT_TRUE(DecoderArrives(run == 0 ? L"late1.dll" : L"late2.dll"));
-    EndPlayer();
-    EXPECT_EQ(wt::CountCalls(Log(L"skin.dll"), "skins_free"), run + 1u);
-    EXPECT_EQ(wt::CountCalls(Log(L"tool.dll"), "close_tool"), run + 1u);
-  }
+    EXPECT_GE(wt::CountCalls(Log(L"d_detach_fault.dll"), "DllMain"), 3u * run)
+        << "each of the three loaders unloads it";
+    // The watchers still run: the system loader's lock was not left held.
+    EXPECT_TRUE(DecoderArrives(L"late" + std::to_wstring(run) + L".dll"));
+  };
+  Start();
+  check_run(1);
+  EndPlayer();
+
+  // The first instance released its mutex: a new start runs.
+  wt::Process again;
+  ASSERT_TRUE(again.Start({folder_.Path(L"Sonarelle.exe"), L"", folder_.Root(),
+                           {{L"SONARELLE_DOUBLE_LOG_DIR", folder_.Path(L"logs")}}}));
+  HWND host = wt::WaitForWindow(again.Id(), L"Tquorplayer", kStartTimeoutMs);
+  ASSERT_NE(host, nullptr);
+  check_run(2);
+  EXPECT_TRUE(again.EndByMessage(host, host::HM_CLOSE, kEndTimeoutMs));
+  EXPECT_EQ(wt::CountCalls(Log(L"skin.dll"), "skins_free"), 2u);
+  EXPECT_EQ(wt::CountCalls(Log(L"tool.dll"), "close_tool"), 2u);
 }
 
 TEST_F(Containment, ToolRewritingAFileEvery10msDoesNotStarveTheWatcher) {
