@@ -34,8 +34,9 @@ bool Guarded(F&& f) {
   return RunGuarded([](void* p) { (*static_cast<Fn*>(p))(); }, &f);
 }
 
-// The export `name` of `lib`, or null (also for a null module, and when the look-up faults on
-// a corrupt export table).
+// The export `name` of `lib`, or null (also for a null module, and for an export table that
+// points outside the library's image: the system's look-up would fault holding the loader's
+// lock).
 FARPROC Find(HMODULE lib, const char* name);
 
 inline bool Has(HMODULE lib, const char* name) { return Find(lib, name) != nullptr; }
