@@ -5,6 +5,7 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "tests/unit/skin/bmp_fixture.h"
@@ -192,9 +193,38 @@ TEST_F(VexilloTest, AFileAtTheOldUnpackPlaceBlocksNothing) {
   RemoveDirectoryW(parent.c_str());
 }
 
+// The Linux process of this program: its command line starts with the program (the launchers
+// before it, such as timeout, carry the name further on).
+std::string OwnLinuxProcess() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring name = self;
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  const std::string program = wt::WideToAnsi(name);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA("Z:\\proc\\*", &fd);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string found;
+  do {
+    const std::string pid = fd.cFileName;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string cmd = wt::ProcFile(pid, "cmdline");
+    const std::string first = cmd.substr(0, cmd.find('\0'));
+    if (first.size() >= program.size() &&
+        first.compare(first.size() - program.size(), program.size(), program) == 0 &&
+        wt::ProcFile(pid, "environ").find("WINEPREFIX=" + wt::WideToAnsi(wt::Env(L"WINEPREFIX"))) !=
+            std::string::npos)
+      found = pid;
+  } while (found.empty() && FindNextFileA(h, &fd));
+  FindClose(h);
+  return found;
+}
+
 // Resident anonymous memory of this process (Linux's count of its private pages), in MB.
 double PrivateMb() {
-  const std::string status = wt::ProcFile("self", "status");
+  static const std::string pid = OwnLinuxProcess();
+  if (pid.empty()) return -1;
+  const std::string status = wt::ProcFile(pid, "status");
   const size_t at = status.find("RssAnon:");
   if (at == std::string::npos) return -1;
   return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
@@ -256,7 +286,7 @@ TEST_P(HostileSkins, ShowTheWindowAndSayWhatWasRefused) {
     const double mb = PrivateMb();
     EXPECT_GT(mb, 0);
     EXPECT_LT(mb, 100) << c.note;
-    RecordProperty("private_mb_start" + std::to_string(start), std::to_string(mb));
+    std::printf("%s, start %d: resident private memory %.1f MB\n", c.note, start, mb);
     lib().Free();
     Pump(0);
   }
