@@ -10,15 +10,31 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace frame {
 namespace {
 
-// Main window, then the playlist window from the same folder (steps shared by every load).
+// Main window, then the playlist window from the same source (steps shared by every load).
 // The main window's load talks to the shell, which may call any export meanwhile - even
 // skins_free - so the windows are looked at again after it.
-void LoadBothWindows(Library& lib, const std::wstring& folder,
-                     const skin::FileCache* just_written = nullptr) {
-  lib.main->LoadSkin(folder, just_written);
+void LoadBothWindows(Library& lib, skin::SkinSource& source) {
+  lib.main->LoadSkin(source);
   if (!WindowsExist()) return;
   lib.list->LowerBeforeReload();
-  lib.list->ApplySkin(folder, true);
+  lib.list->ApplySkin(source, true);
+}
+
+// The end of every load, however it went: the user always gets a main window (the built-in
+// skin when the load stopped before one was shown) and hears once what went wrong - unless a
+// later request took over meanwhile, whose skin is the one on screen.
+void FinishLoad(Library& lib, const std::wstring& path, uint32_t request,
+                const skin::SkinReport& report) {
+  if (!WindowsExist()) return;
+  if (!IsWindowVisible(lib.main->hwnd())) {
+    try {
+      skin::SkinSource built_in;
+      LoadBothWindows(lib, built_in);
+    } catch (...) {
+    }
+  }
+  if (!WindowsExist() || request != lib.skin_requests) return;
+  skin::ReportSkinProblems(lib.main->hwnd(), path, report);
 }
 
 }  // namespace
@@ -45,7 +61,7 @@ void SkinsCreate() {
     lib.main.reset();
     return;
   }
-  lib.playlist = std::make_unique<main_logic::InterimPlaylist>(lib.random);
+  lib.playlist = std::make_unique<::main_logic::InterimPlaylist>(lib.random);
   lib.main->SetPlaylistWindow(lib.list->hwnd());
   lib.main->SetPlaylist(lib.playlist.get());
 }
@@ -55,8 +71,6 @@ void SkinsFree() {
   lib.list.reset();
   lib.main.reset();
   lib.playlist.reset();
-  // A load that failed half-way may have left unpacked files behind.
-  skin::RemoveUnpackFolder(skin::UnpackFolder());
   main_ui::SkinnedWindow::UnregisterClasses(ThisModule());
   UnregisterListClass(ThisModule());
 }
@@ -65,44 +79,48 @@ void LoadSkinSource(const std::wstring& path) {
   Library& lib = TheLibrary();
   if (!WindowsExist()) return;
   const uint32_t request = ++lib.skin_requests;
-  if (skin::IsExistingFile(path)) {
-    const std::wstring folder = skin::UnpackFolder();
-    if (!skin::PrepareUnpackFolder(folder)) return;
-    const skin::UnpackResult unpacked = skin::UnpackArchive(path, folder);
-    // Like an archive reader that is not unattended: the user hears of a damaged archive, and
-    // the load goes on with whatever came out of it.
-    if (!unpacked.ok()) skin::ReportUnpackProblems(lib.main->hwnd(), path, unpacked);
-    // While the box was up the shell may have freed us, or asked for another skin, which then
-    // used (and removed) the unpacking folder: the later request wins.
-    // (Loads nest: any later one has finished by now, so the folder is ours to remove.)
-    if (!WindowsExist() || request != lib.skin_requests) {
-      skin::RemoveUnpackFolder(folder);
-      return;
-    }
-    if (lib.list->parked()) {
-      lib.list->Unpark();
-      const base::IniFile& ini = lib.main->ini();
-      if (ini.Exists()) {
-        ini.PrepareForAccess();
-        const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
-        if (shade == 1) lib.list->set_shade(true);
-        if (shade == 0) lib.list->set_shade(false);
+  skin::SkinSource source;
+  try {
+    if (skin::IsExistingFile(path)) {
+      // Like an archive reader that is not unattended: the user hears of a damaged archive
+      // (at the end, with anything else that went wrong), and the load goes on with whatever
+      // came out of it.
+      source = skin::SkinSource::Archive(path);
+      if (lib.list->parked()) {
+        lib.list->Unpark();
+        const base::IniFile& ini = lib.main->ini();
+        if (ini.Exists()) {
+          ini.PrepareForAccess();
+          const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
+          if (shade == 1) lib.list->set_shade(true);
+          if (shade == 0) lib.list->set_shade(false);
+        }
       }
+    } else {
+      // A folder, or nothing at all: the loaders fill every missing piece from the built-in
+      // skin.
+      source = skin::SkinSource::Folder(path);
+      lib.list->Unpark();
     }
-    LoadBothWindows(lib, folder, &unpacked.files);
-    skin::RemoveUnpackFolder(folder, &unpacked.files);
-    return;
+    LoadBothWindows(lib, source);
+  } catch (...) {
+    source.report().load_failed = true;
   }
-  // A folder, or nothing at all: the loaders fill every missing piece from the built-in skin.
-  lib.list->Unpark();
-  LoadBothWindows(lib, path);
+  FinishLoad(lib, path, request, source.report());
 }
 
 void ChangeSkins(const std::wstring& folder) {
   Library& lib = TheLibrary();
   if (!WindowsExist()) return;
-  ++lib.skin_requests;
-  LoadBothWindows(lib, folder);
+  const uint32_t request = ++lib.skin_requests;
+  skin::SkinSource source;
+  try {
+    source = skin::SkinSource::Folder(folder);
+    LoadBothWindows(lib, source);
+  } catch (...) {
+    source.report().load_failed = true;
+  }
+  FinishLoad(lib, folder, request, source.report());
 }
 
 }  // namespace frame

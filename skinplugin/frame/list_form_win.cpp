@@ -62,7 +62,7 @@ void ListForm::LowerBeforeReload() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ListForm::ApplySkin(const std::wstring& folder, bool reload) {
+void ListForm::ApplySkin(skin::SkinSource& /*source*/, bool /*reload*/) {
   RECT r;
   GetWindowRect(hwnd_, &r);
   const SIZE s = TiledSize(r.right - r.left, r.bottom - r.top);

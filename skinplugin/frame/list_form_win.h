@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "skinplugin/skin/skin_source_win.h"
+
 namespace frame {
 
 inline constexpr wchar_t kListClassName[] = L"Tlist_form";
@@ -28,8 +30,9 @@ class ListForm {
   // Callers that re-apply a skin lower the window by 20 pixels first; the layout's tile rule
   // then gives the same height back.
   void LowerBeforeReload();
-  // Lays the window out in the playlist skin's steps (the skin itself is not read yet).
-  void ApplySkin(const std::wstring& folder, bool reload);
+  // Lays the window out in the playlist skin's steps (the skin itself is not read yet; its
+  // pledit.bmp and PLEDIT.TXT come from `source`, see skin_source_win.h).
+  void ApplySkin(skin::SkinSource& source, bool reload);
   bool shade() const { return shade_; }
   void set_shade(bool on) { shade_ = on; }
 

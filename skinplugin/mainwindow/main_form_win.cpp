@@ -175,8 +175,8 @@ bool MainForm::TellPath(UINT message, const std::string& path, LPARAM lparam) {
 
 // ---- skin loading and layout ----
 
-void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_written) {
-  std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(folder, instance_, just_written);
+void MainForm::LoadSkin(skin::SkinSource& source) {
+  std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(source, instance_);
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   LayOut();

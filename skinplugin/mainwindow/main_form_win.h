@@ -37,7 +37,7 @@
 #include "skinplugin/mainwindow/title_scroll.h"
 #include "skinplugin/mainwindow/volume_balance.h"
 #include "skinplugin/skin/main_skin_win.h"
-#include "skinplugin/skin/skin_files_win.h"
+#include "skinplugin/skin/skin_source_win.h"
 
 namespace main_ui {
 
@@ -109,10 +109,9 @@ class MainForm : public SkinnedWindow {
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
   void SetPlaylist(main_logic::PlaylistLink* link) { link_ = link; }
 
-  // Loads the skin of `folder` (a missing folder gives the built-in skin), lays the window
-  // out and, the first time, shows it where the configuration says. `just_written`: the
-  // bytes of files just unpacked into `folder`, if it is an unpacked archive.
-  void LoadSkin(const std::wstring& folder, const skin::FileCache* just_written = nullptr);
+  // Loads the skin from `source` (whatever it lacks or refuses comes from the built-in skin),
+  // lays the window out and, the first time, shows it where the configuration says.
+  void LoadSkin(skin::SkinSource& source);
 
   // ---- read-outs driven by the shell (main_display_win.cpp) ----
   void SetPosition(std::string_view time_text, std::string_view length_text, int32_t position,

@@ -1,6 +1,6 @@
 // A top-level window drawn entirely from skin pieces: the base of Vexillo's windows.
 //
-// The window keeps its Tqz_image elements (frame/qz_image.h) as data, paints them in one
+// The window keeps its Tqz_image elements (base/qz_image.h) as data, paints them in one
 // double-buffered pass (Paint) limited to the invalidated area, raises their mouse-enter and
 // mouse-leave events from the pointer moves and presses (TrackMouseEvent for the leave of the
 // whole window), and shows the cursor of the element under the pointer. WM_PRINTCLIENT paints

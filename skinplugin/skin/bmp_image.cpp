@@ -209,7 +209,7 @@ ColourValue BmpImage::ReadPixel(int x, int y) const {
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
 }
 
-BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out) {
+BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& fit) {
   out = BmpImage{};
   const Bytes f(file);
   Header h;
@@ -221,6 +221,9 @@ BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out) {
     const uint64_t stride = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
     if (!f.Has(data, stride * h.height)) return BmpError::kTruncated;
   }
+  if (h.width > fit.max_width || h.height > fit.max_height ||
+      uint64_t(h.width) * uint64_t(h.height) > fit.max_pixels)
+    return BmpError::kOverLimit;
   const std::vector<uint32_t> palette = ReadPalette(f, h);
   BmpImage image;
   image.width = int(h.width);

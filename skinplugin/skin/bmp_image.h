@@ -43,9 +43,18 @@ enum class BmpError {
   kBadBitFields,       // masks not contiguous or overlapping
   kBadPixelOffset,     // pixel data starts inside the headers or past the end
   kBadRle,             // compressed data runs out before the picture is complete
+  kOverLimit,          // a sound bitmap, but larger than the caller's BmpFit
 };
 
-// On success returns kNone and fills out; otherwise out is left empty.
-BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out);
+// What the caller can use: a bitmap larger than this is refused before any pixel is decoded.
+struct BmpFit {
+  int max_width = kBmpMaxSide;
+  int max_height = kBmpMaxSide;
+  uint64_t max_pixels = uint64_t{kBmpMaxSide} * kBmpMaxSide;
+};
+
+// On success returns kNone and fills out; otherwise out is left empty. kOverLimit is only
+// given for a bitmap whose headers are otherwise sound.
+BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& fit = {});
 
 }  // namespace skin

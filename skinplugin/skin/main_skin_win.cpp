@@ -1,9 +1,14 @@
 #include "skinplugin/skin/main_skin_win.h"
 
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "skinplugin/skin/cursor_file.h"
 #include "skinplugin/skin/skin_files_win.h"
 #include "skinplugin/skin/skin_source_rules.h"
+#include "skinplugin/skin/skin_source_win.h"
 
 namespace skin {
 namespace {
@@ -11,19 +16,11 @@ namespace {
 // A quiet grey for a sheet that not even the built-in copy could supply.
 constexpr uint32_t kPlainSheetPixel = 0xFF303438;
 
-SkinBitmap FromFile(const std::wstring& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, kMaxSkinFileBytes, bytes)) return {};
-  return SkinBitmap::Decode(bytes);
-}
-
-void LoadSheet(MainSkin& skin, layout::SheetId id, const SkinFolder& folder,
-               const std::optional<std::wstring>& file, HMODULE module,
-               const FileCache* just_written) {
+void LoadSheet(MainSkin& skin, layout::SheetId id, SkinSource& source,
+               std::optional<std::string_view> file, HMODULE module) {
   const layout::Sheet& sheet = layout::SheetOf(id);
   if (file) {
-    const std::vector<uint8_t>* bytes = just_written ? just_written->Find(folder.NameOf(*file)) : nullptr;
-    skin.sheets[id] = bytes ? SkinBitmap::Decode(*bytes) : FromFile(*file);
+    skin.sheets[id] = source.DecodeSheet(id, *file);
     skin.origin[id] = SheetOrigin::kFolder;
     if (skin.sheets[id].valid()) return;
   }
@@ -36,10 +33,12 @@ void LoadSheet(MainSkin& skin, layout::SheetId id, const SkinFolder& folder,
 
 std::wstring WidenAscii(const char* s) { return std::wstring(s, s + strlen(s)); }
 
-// Cursor files must be read now: an archive's folder is gone once the load is over.
-void LoadFolderCursors(MainSkin& skin, const SkinFolder& folder) {
+void LoadSkinCursors(MainSkin& skin, SkinSource& source) {
+  std::vector<uint8_t> bytes;
   for (const layout::Cursor& c : layout::kCursors) {
-    if (const auto file = folder.Find(c.file)) skin.cursors[c.id] = LoadCursorFromFileW(file->c_str());
+    if (!source.Read(c.file, bytes)) continue;
+    skin.cursors[c.id] = CursorFromFileBytes(bytes);
+    if (!skin.cursors[c.id]) source.report().pieces.push_back({PieceProblem::kCursorRefused, c.file});
   }
 }
 
@@ -72,20 +71,33 @@ HCURSOR CursorByNumber(const MainSkin& skin, BuiltInCursors& built_in, int numbe
   return skin.cursors[c->id] ? skin.cursors[c->id] : built_in.Get(c->id);
 }
 
-std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE module,
-                                       const FileCache* just_written) {
+HCURSOR CursorFromFileBytes(std::span<const uint8_t> file) {
+  CursorImage image;
+  if (ValidateCursor(file, GetSystemMetrics(SM_CXCURSOR), image) != CursorError::kNone)
+    return nullptr;
+  // The resource form of a cursor image: its hot spot, then the bitmap as the file holds it.
+  std::vector<uint8_t> resource(4 + image.size);
+  resource[0] = image.hot_x & 0xFF, resource[1] = image.hot_x >> 8;
+  resource[2] = image.hot_y & 0xFF, resource[3] = image.hot_y >> 8;
+  std::memcpy(resource.data() + 4, file.data() + image.offset, image.size);
+  return reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
+      resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0,
+      LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
+}
+
+std::unique_ptr<MainSkin> LoadMainSkin(SkinSource& source, HMODULE module) {
   auto skin = std::make_unique<MainSkin>();
-  const SkinFolder folder = just_written ? SkinFolder(folder_path, just_written->Names())
-                                         : SkinFolder(folder_path);
   for (const layout::Sheet& sheet : layout::kSheets) {
     if (sheet.id == layout::SHEET_PLEDIT) continue;
-    std::optional<std::wstring> file = folder.Find(sheet.file);
+    std::optional<std::string_view> file;
+    if (source.Has(sheet.file)) file = sheet.file;
     // A present nums_ex.bmp wins even when it cannot be read: numbers.bmp is only the older
     // skins' name for the same sheet.
-    if (sheet.id == layout::SHEET_NUMBERS && !file) file = folder.Find(layout::kNumbersFallbackFile);
-    LoadSheet(*skin, sheet.id, folder, file, module, just_written);
+    if (sheet.id == layout::SHEET_NUMBERS && !file && source.Has(layout::kNumbersFallbackFile))
+      file = layout::kNumbersFallbackFile;
+    LoadSheet(*skin, sheet.id, source, file, module);
   }
-  LoadFolderCursors(*skin, folder);
+  LoadSkinCursors(*skin, source);
   skin->volume_knob = KnobPresent(skin->sheet(layout::SHEET_VOLUME).height());
   if (skin->origin[layout::SHEET_BALANCE] != SheetOrigin::kFolder &&
       skin->origin[layout::SHEET_VOLUME] == SheetOrigin::kFolder) {

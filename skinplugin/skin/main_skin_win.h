@@ -1,13 +1,14 @@
 // The main window's skin: every sheet it draws from, its cursors and the few facts the layout
-// takes from the sheets' sizes. Built whole from a folder by LoadMainSkin and swapped in by the
+// takes from the sheets' sizes. Built whole from a skin source by LoadMainSkin and swapped in by the
 // window when complete, so a failed load never leaves a half-replaced skin on screen.
 //
-// Each sheet comes from the folder when the file is there and decodes, else from the built-in
-// copy (resource type "result_skins"), else - only if the built-in copy itself is unreadable -
-// from a plain sheet of the built-in size. Cursors come from the folder's .cur files, else from
-// the built-in cursor resources (BuiltInCursors, shared by every skin).
+// Each sheet comes from the skin source when the file is there, decodes and is within its size
+// limits, else from the built-in copy (resource type "result_skins"), else - only if the
+// built-in copy itself is unreadable - from a plain sheet of the built-in size. Cursors come
+// from the skin's .cur files when they pass the checks, else from the built-in cursor
+// resources (BuiltInCursors, shared by every skin).
 //
-// Ownership: MainSkin owns its bitmaps and the cursors it loaded from its folder (freed with it;
+// Ownership: MainSkin owns its bitmaps and the cursors it made from the skin's files (freed with it;
 // the window must stop using them first). BuiltInCursors owns the built-in ones.
 // Thread: UI thread.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "skinplugin/skin/skin_bitmap_win.h"
@@ -33,7 +35,7 @@ struct MainSkin {
   // Indexed by layout::SheetId; SHEET_PLEDIT stays empty (the playlist window loads its own).
   std::array<SkinBitmap, layout::SHEET_COUNT> sheets;
   std::array<SheetOrigin, layout::SHEET_COUNT> origin{};
-  // Cursors from the skin folder, indexed by layout::CursorId; null: the built-in one.
+  // Cursors from the skin's files, indexed by layout::CursorId; null: the built-in one.
   std::array<HCURSOR, layout::CURSOR_COUNT> cursors{};
 
   bool volume_knob = false;
@@ -67,11 +69,13 @@ class BuiltInCursors {
 // a number the table does not know.
 HCURSOR CursorByNumber(const MainSkin& skin, BuiltInCursors& built_in, int number);
 
-class FileCache;
+class SkinSource;
 
-// `module` holds the built-in pieces; `just_written`, when given, holds the bytes of files
-// just unpacked into `folder`. Never returns null; throws only std::bad_alloc.
-std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder, HMODULE module,
-                                       const FileCache* just_written = nullptr);
+// `module` holds the built-in pieces. Refused sheets and cursors are added to the source's
+// report. Never returns null; throws only std::bad_alloc.
+std::unique_ptr<MainSkin> LoadMainSkin(SkinSource& source, HMODULE module);
+
+// A cursor made from a .cur file's bytes once they pass ValidateCursor; null otherwise.
+HCURSOR CursorFromFileBytes(std::span<const uint8_t> file);
 
 }  // namespace skin

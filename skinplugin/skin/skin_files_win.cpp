@@ -10,14 +10,6 @@ namespace {
 
 wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
 
-bool SameWideNameNoCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool SameNameNoCase(const std::wstring& file, std::string_view name) {
   if (file.size() != name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -34,27 +26,6 @@ std::wstring WithFinalSeparator(std::wstring folder) {
 }
 
 }  // namespace
-
-void FileCache::Add(std::wstring name, std::span<const uint8_t> bytes) {
-  files_.emplace_back(std::move(name), std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
-
-const std::vector<uint8_t>* FileCache::Find(std::wstring_view name) const {
-  for (const auto& [file, bytes] : files_) {
-    if (SameWideNameNoCase(file, name)) return &bytes;
-  }
-  return nullptr;
-}
-
-std::vector<std::wstring> FileCache::Names() const {
-  std::vector<std::wstring> names;
-  names.reserve(files_.size());
-  for (const auto& file : files_) names.push_back(file.first);
-  return names;
-}
-
-SkinFolder::SkinFolder(std::wstring folder, std::vector<std::wstring> files)
-    : folder_(WithFinalSeparator(std::move(folder))), files_(std::move(files)) {}
 
 SkinFolder::SkinFolder(std::wstring folder) : folder_(WithFinalSeparator(std::move(folder))) {
   WIN32_FIND_DATAW data;

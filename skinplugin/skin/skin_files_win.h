@@ -21,16 +21,8 @@ class SkinFolder {
  public:
   // `folder` with or without a final separator; a folder that does not exist lists nothing.
   explicit SkinFolder(std::wstring folder);
-  // `folder` holding exactly `files`: a folder this process just filled lists what it wrote
-  // without asking the file system again.
-  SkinFolder(std::wstring folder, std::vector<std::wstring> files);
-
   // Full path of the file named `name` (ASCII), if the folder holds one.
   std::optional<std::wstring> Find(std::string_view name) const;
-  // The file's name as the folder stores it, for a path Find returned.
-  std::wstring_view NameOf(const std::wstring& path) const {
-    return std::wstring_view(path).substr(folder_.size());
-  }
   const std::wstring& path() const { return folder_; }
 
  private:
@@ -38,21 +30,9 @@ class SkinFolder {
   std::vector<std::wstring> files_;
 };
 
-// Files just written to a folder, kept in memory for the loaders that run right after: an
-// archive's bitmaps need not be read back from the disk they were unpacked to.
-class FileCache {
- public:
-  void Add(std::wstring name, std::span<const uint8_t> bytes);
-  // The bytes of the file of that name (ASCII letters without regard to case), or null.
-  const std::vector<uint8_t>* Find(std::wstring_view name) const;
-  std::vector<std::wstring> Names() const;
-
- private:
-  std::vector<std::pair<std::wstring, std::vector<uint8_t>>> files_;
-};
-
-// Largest skin bitmap read: a 4096 x 4096 sheet at 32 bits, with room for its headers.
-inline constexpr size_t kMaxSkinFileBytes = (64u << 20) + 4096;
+// Largest skin file read: far above any sheet within its size limit (main.bmp at 1100 x 600
+// and 32 bits is 2.6 MB), far below what would strain memory.
+inline constexpr size_t kMaxSkinFileBytes = 16u << 20;
 
 // Reads at most `limit` bytes; false when the file cannot be opened or is longer than `limit`.
 bool ReadWholeFile(const std::wstring& path, size_t limit, std::vector<uint8_t>& out);

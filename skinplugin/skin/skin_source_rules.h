@@ -1,6 +1,5 @@
 // Small rules of skin preparation and loading that do not need the file system: which paths
-// are skins, the digit size of a numbers bitmap, when a slider knob is shown, where archives
-// are unpacked and which folders must never be removed.
+// are skins, the digit size of a numbers bitmap and when a slider knob is shown.
 //
 // Paths are wide strings, as the Win32 side gets them from the W API: an ANSI path may hold a
 // double-byte character whose second byte is '\', which a byte-wise test would misread.
@@ -27,12 +26,5 @@ DigitSize NumbersDigitSize(int bitmap_width, int bitmap_height);
 // volume.bmp and balance.bmp carry a knob only when tall enough to hold it.
 inline constexpr int kKnobMinBitmapHeight = 425;
 bool KnobPresent(int bitmap_height);
-
-// The private unpacking folder of this process: <user temp>\Sonarelle\skin-<pid>\ .
-// user_temp is GetTempPathW's answer (with or without a final separator).
-std::wstring SkinTempFolder(std::wstring_view user_temp, uint32_t process_id);
-
-// True for "C:\", "C:", "\", "\\server\share\" and the like: a folder tree removal stops there.
-bool IsDriveRoot(std::wstring_view folder);
 
 }  // namespace skin

@@ -1,49 +1,73 @@
-// Turning a skin archive into a folder the loaders can read: the private unpacking folder of
-// this process, flat extraction into it, the user's notice about a damaged archive, and the
-// removal of the folder afterwards.
+// A skin as its loaders read it: a folder of skin files, or the entries of a skin archive
+// (.wsz / .zip) unpacked in memory. Nothing is written to disk, so no folder of ours can be
+// planted, raced for, left behind or followed through a link.
 //
-// The unpacking folder is <user temp>\Sonarelle\skin-<pid>\ : per user and per process, so no
-// other user or instance can plant files in it or race for it, and it is emptied before every
-// use, so nothing from an earlier failed load is picked up.
+// Lookup is by plain file name without regard to ASCII letter case ("PLEDIT.TXT" finds
+// pledit.txt), as on Windows; an archive's entries are taken flat (folder names dropped) and
+// the first entry of a name wins, as an unpacking that never overwrites would leave them.
+//
+// One SkinSource serves one skin load: besides the files it carries that load's decoded-pixel
+// budget and its report of what went wrong, which the frame shows once at the end.
+//
+// Reading a file, for any window's loader:
+//   std::vector<uint8_t> bytes;
+//   if (source.Read("PLEDIT.TXT", bytes)) ...           // text or any other file
+//   SkinBitmap sheet = source.DecodeSheet(layout::SHEET_PLEDIT, "pledit.bmp");
+//   if (!sheet.valid()) ... the built-in copy            // absent, undecodable or refused
 //
 // Thread: UI thread.
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "skinplugin/skin/sheet_budget.h"
+#include "skinplugin/skin/skin_bitmap_win.h"
 #include "skinplugin/skin/skin_files_win.h"
+#include "skinplugin/skin/skin_layout.h"
+#include "skinplugin/skin/skin_report.h"
 #include "skinplugin/skin/zip_reader.h"
 
 namespace skin {
 
-// The unpacking folder of this process, ending in a separator (not created).
-std::wstring UnpackFolder();
+class SkinSource {
+ public:
+  // No files: every piece comes from the built-in skin.
+  SkinSource() = default;
+  // A folder, with or without a final separator; one that does not exist holds nothing.
+  static SkinSource Folder(const std::wstring& folder);
+  // The archive file read whole and unpacked in memory (the ZIP reader's bounds apply). What
+  // the reader found wrong goes into report(); whatever could be unpacked is there.
+  static SkinSource Archive(const std::wstring& archive);
 
-// Empties (or creates) the unpacking folder; false when it cannot be made ready.
-bool PrepareUnpackFolder(const std::wstring& folder);
+  // Whether the skin holds a file of that name (ASCII, any letter case).
+  bool Has(std::string_view name) const;
+  // The file's bytes (at most kMaxSkinFileBytes); false when it is absent or unreadable.
+  bool Read(std::string_view name, std::vector<uint8_t>& out) const;
 
-struct UnpackResult {
-  bool read_failed = false;  // the archive file could not be opened or read
-  ZipResult zip;
-  FileCache files;           // what was written, by the name it has on disk
+  // The sheet `id` from the file `name`: null when the file is absent or does not decode, and
+  // also when it is larger than the sheet's limit or the load's pixel budget allows (that
+  // refusal is added to report()). The caller then uses the built-in copy.
+  SkinBitmap DecodeSheet(layout::SheetId id, std::string_view name);
 
-  bool ok() const { return !read_failed && zip.ok(); }
+  SkinReport& report() { return report_; }
+  const SkinReport& report() const { return report_; }
+  PixelBudget& budget() { return budget_; }
+
+ private:
+  std::optional<SkinFolder> folder_;
+  MemorySink entries_;  // an archive's files
+  SkinReport report_;
+  PixelBudget budget_;
 };
 
-// Extracts every entry of `archive` flat into `folder` (prepared), never overwriting.
-UnpackResult UnpackArchive(const std::wstring& archive, const std::wstring& folder);
-
-// Tells the user, in a message box owned by `owner`, that `archive` is damaged or unreadable,
-// with what the reader found. Modal: returns when the user closes it.
-void ReportUnpackProblems(HWND owner, const std::wstring& archive, const UnpackResult& result);
-
-// Removes `folder` with everything in it. A drive root is emptied but never removed; links
-// (reparse points) inside are removed, never followed. Stops at the first failure: false.
-bool DeleteFolderTree(const std::wstring& folder);
-
-// Removes the unpacking folder and, when nothing else is in it, its "Sonarelle" parent.
-// `written`, when given, names the files the last unpacking put there.
-void RemoveUnpackFolder(const std::wstring& folder, const FileCache* written = nullptr);
+// Tells the user, in a message box owned by `owner`, what went wrong while the skin at `path`
+// loaded (text "皮肤文件已损坏或无法读取：" and the path, then one line per kind of problem).
+// Modal: returns when the user closes it. Nothing is shown for an empty report.
+void ReportSkinProblems(HWND owner, const std::wstring& path, const SkinReport& report);
 
 }  // namespace skin

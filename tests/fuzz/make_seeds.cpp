@@ -1,11 +1,13 @@
 // Writes the fuzzers' seed corpora: small archives and bitmaps of every kind the readers know,
-// made by the same fixture code as the unit tests.  make_seeds <zip dir> <bmp dir>
+// made by the same fixture code as the unit tests.
+//   make_seeds <zip dir> <bmp dir> [<cur dir>]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/unit/skin/bmp_fixture.h"
+#include "tests/unit/skin/cur_fixture.h"
 #include "tests/unit/skin/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +37,8 @@ std::vector<uint8_t> Bmp(uint16_t bits, uint32_t header, uint32_t compression = 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_seeds <zip dir> <bmp dir>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_seeds <zip dir> <bmp dir> [<cur dir>]\n");
     return 2;
   }
   const fs::path zips = argv[1], bmps = argv[2];
@@ -93,5 +95,23 @@ int main(int argc, char** argv) {
       {"rle4.bmp", Bmp(4, 40, 2)},
   };
   for (const auto& b : bitmaps) Save(bmps / b.name, b.bytes);
+  if (argc == 4) {
+    const fs::path curs = argv[3];
+    fs::create_directories(curs);
+    const struct {
+      const char* name;
+      fixture::CurRecipe recipe;
+    } cursors[] = {
+        {"mono_32.cur", {.images = {{.hot_x = 3, .hot_y = 4}}}},
+        {"colour_4.cur", {.images = {{.width = 16, .height = 16, .bits = 4}}}},
+        {"colour_8.cur", {.images = {{.width = 13, .height = 7, .bits = 8, .colours_used = 20}}}},
+        {"colour_24.cur", {.images = {{.width = 8, .height = 8, .bits = 24}}}},
+        {"alpha_32.cur", {.images = {{.width = 8, .height = 8, .bits = 32}}}},
+        {"two_images.cur", {.images = {{.width = 16, .height = 16}, {.width = 8, .height = 8, .bits = 4}}}},
+        {"zero_width.cur", {.images = {{.width = 0}}}},
+        {"png.cur", {.images = {{.png = true}}}},
+    };
+    for (const auto& c : cursors) Save(curs / c.name, fixture::WriteCur(c.recipe));
+  }
   return 0;
 }

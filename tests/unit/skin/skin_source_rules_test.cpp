@@ -58,49 +58,5 @@ TEST(KnobPresent, Table) {
     EXPECT_EQ(KnobPresent(c.height), c.present) << c.height;
 }
 
-TEST(SkinTempFolder, Table) {
-  struct Case {
-    const wchar_t* temp;
-    uint32_t pid;
-    const wchar_t* expected;
-  };
-  const Case cases[] = {
-      {L"C:\\users\\me\\Temp\\", 1234, L"C:\\users\\me\\Temp\\Sonarelle\\skin-1234\\"},
-      {L"C:\\users\\me\\Temp", 7, L"C:\\users\\me\\Temp\\Sonarelle\\skin-7\\"},
-      {L"D:\\tmp/", 4294967295u, L"D:\\tmp/Sonarelle\\skin-4294967295\\"},
-      {L"C:\\用户\\临时\\", 42, L"C:\\用户\\临时\\Sonarelle\\skin-42\\"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SkinTempFolder(c.temp, c.pid), c.expected);
-}
-
-TEST(IsDriveRoot, Table) {
-  struct Case {
-    const wchar_t* folder;
-    bool root;
-  };
-  const Case cases[] = {
-      {L"C:\\", true},
-      {L"c:", true},
-      {L"D:/", true},
-      {L"C:\\\\", true},
-      {L"\\", true},
-      {L"", true},
-      {L"\\\\server\\share\\", true},
-      {L"\\\\server\\share", true},
-      {L"\\\\server", true},
-      {L"\\\\?\\C:\\", true},
-      {L"\\\\.\\D:", true},
-      {L"\\\\?\\UNC\\server\\share\\", true},
-      {L"C:\\users\\me\\Temp\\Sonarelle\\skin-1\\", false},
-      {L"C:\\x", false},
-      {L"C:x", false},
-      {L"\\skins", false},
-      {L"\\\\server\\share\\skins\\", false},
-      {L"\\\\?\\C:\\skins", false},
-      {L"\\\\?\\UNC\\server\\share\\skins", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsDriveRoot(c.folder), c.root) << std::wstring(c.folder).size();
-}
-
 }  // namespace
 }  // namespace skin

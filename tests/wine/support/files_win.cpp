@@ -103,7 +103,10 @@ bool RemoveTree(const std::wstring& folder) {
       const std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring p = base + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirectoryW(p.c_str());  // a link goes as a link; what it points at stays
+        DeleteFileW(p.c_str());
+      } else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(p);
       } else {
         SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -1,6 +1,5 @@
-// Skin archives: unpacked flat into the process's private folder, which is gone after the load;
-// damaged or hostile archives are reported to the user, write nothing outside that folder and
-// leave a working skin.
+// Skin archives: read flat in memory, nothing written to disk; damaged or hostile archives are
+// reported to the user, write nothing anywhere and leave a working skin.
 #include "tests/unit/skin/zip_fixture.h"
 #include "tests/wine/vexillo/pixels_win.h"
 #include "tests/wine/vexillo/vexillo_fixture_win.h"
@@ -17,7 +16,8 @@ std::wstring UserTemp() {
   return temp;
 }
 
-std::wstring UnpackFolder() {
+// Where earlier versions unpacked archives; nothing is made there any more.
+std::wstring OldUnpackFolder() {
   return UserTemp() + L"Sonarelle\\skin-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
 }
 
@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Vexillo, ArchiveLayouts,
                                            PrefixCase{"myskin/", "slash folder"},
                                            PrefixCase{"a\\b\\c\\", "deep folders"}));
 
-TEST_F(VexilloTest, ArchiveFolderIsGoneAfterASuccessfulLoad) {
+TEST_F(VexilloTest, ArchiveLoadMakesNoUnpackFolder) {
   const MadeSkin made = MakeSkin(2);
   CreateAndLoad(Archive(ZipOf(made), L"gone.zip"));
   EXPECT_EQ(MiddleOf(CaptureMain(), play_button), TransportMiddle(made));
-  EXPECT_FALSE(wt::DirExists(UnpackFolder()));
-  EXPECT_FALSE(wt::DirExists(UserTemp() + L"Sonarelle")) << "an empty parent goes too";
+  EXPECT_FALSE(wt::DirExists(OldUnpackFolder()));
+  EXPECT_FALSE(wt::DirExists(UserTemp() + L"Sonarelle"));
 }
 
 TEST_F(VexilloTest, TwoArchivesOneAfterTheOtherBothShow) {
@@ -74,13 +74,13 @@ TEST_F(VexilloTest, TwoArchivesOneAfterTheOtherBothShow) {
   EXPECT_EQ(window.At(3, 50), second.Sheet(layout::SHEET_MAIN).At(3, 50));
 }
 
-// Files left in the unpacking folder by a load that ended early must not end up in the next
-// skin: the folder is emptied before every archive.
-TEST_F(VexilloTest, LeftoversInTheUnpackFolderAreNotUsed) {
+// Files left where earlier versions unpacked never end up in a skin: an archive's pieces come
+// from the archive alone.
+TEST_F(VexilloTest, LeftoversInTheOldUnpackFolderAreNotUsed) {
   const MadeSkin stale = MakeSkin(1), fresh = MakeSkin(2);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files(stale.files.begin(),
                                                                   stale.files.end());
-  WriteFiles(UnpackFolder(), files);
+  WriteFiles(OldUnpackFolder(), files);
   MadeSkin partial = fresh;
   partial.files.erase("cbuttons.bmp");
   CreateAndLoad(Archive(ZipOf(partial), L"partial.wsz"));
@@ -90,9 +90,13 @@ TEST_F(VexilloTest, LeftoversInTheUnpackFolderAreNotUsed) {
     EXPECT_EQ(MiddleOf(CaptureMain(), play_button),
               builtin->Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL)));
   }
+  EXPECT_EQ(wt::ReadBytes(OldUnpackFolder() + L"main.bmp").size(), stale.files.at("main.bmp").size())
+      << "what was there is left alone";
+  wt::RemoveTree(OldUnpackFolder());
+  RemoveDirectoryW((UserTemp() + L"Sonarelle").c_str());
 }
 
-TEST_F(VexilloTest, HostileEntryNamesWriteNothingOutsideTheUnpackFolder) {
+TEST_F(VexilloTest, HostileEntryNamesWriteNothing) {
   const MadeSkin made = MakeSkin(3);
   fixture::ZipWriter zip;
   const std::vector<uint8_t> payload = fixture::Bytes("planted");
@@ -126,7 +130,7 @@ TEST_F(VexilloTest, HostileEntryNamesWriteNothingOutsideTheUnpackFolder) {
       DeleteFileW(file.c_str());
     }
   }
-  EXPECT_FALSE(wt::DirExists(UnpackFolder()));
+  EXPECT_FALSE(wt::DirExists(OldUnpackFolder()));
 }
 
 struct DamagedCase {
@@ -209,7 +213,6 @@ TEST_F(VexilloTest, SkinRequestedWhileTheDamageBoxIsUpWins) {
   const wt::Picture window = CaptureMain();
   EXPECT_EQ(window.At(3, 50), chosen.Sheet(layout::SHEET_MAIN).At(3, 50));
   EXPECT_EQ(MiddleOf(window, play_button), TransportMiddle(chosen));
-  EXPECT_FALSE(wt::DirExists(UnpackFolder()));
 }
 
 TEST_F(VexilloTest, MissingPathGivesTheBuiltInSkinWithoutAMessage) {
