@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <optional>
 
 #include "common/host_protocol.h"
@@ -184,10 +186,15 @@ TEST_F(DesktopPlayer, CtrlPOnTheDisplayRunsPlay) {
   ASSERT_NE(mine, nullptr);
   SetForegroundWindow(mine);
   Pump(200);
-  ASSERT_TRUE(Xdo("mousemove 200 150"));
+  ASSERT_TRUE(Xdo("mousemove 200 150 click 1"));
+  ASSERT_TRUE(Xdo("search --name ^keyboard$ windowfocus"));
   ASSERT_TRUE(Xdo("key ctrl+p"));
-  const auto calls = WaitLog(L"skin.dll", "play", 1, 5000);
-  EXPECT_EQ(wt::CountCalls(calls, "play"), 1u);
+  // Wine reads the display's key events in the message loop of the window that has the focus:
+  // this thread's.
+  const DWORD end = GetTickCount() + 5000;
+  while (wt::CountCalls(Log(L"skin.dll"), "play") == 0 && static_cast<LONG>(end - GetTickCount()) > 0)
+    Pump(50);
+  EXPECT_EQ(wt::CountCalls(Log(L"skin.dll"), "play"), 1u);
   DestroyWindow(mine);
   EndPlayer();
 }
@@ -198,10 +205,21 @@ std::vector<std::pair<DWORD, UINT>> Actions(const std::vector<NotifyCall>& calls
   return out;
 }
 
+// The tray switches of the configuration file: main icon, control icons, and the five show
+// flags (previous, play, pause, stop, next). A file that exists gives every missing flag 0.
+std::string Flags(int main, int control, int prev, int play, int pause, int stop, int next) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "[PLAYER]\r\nqd_icon_check=%d\r\nqd_control_icon_check=%d\r\nprev_check=%d\r\n"
+                "play_check=%d\r\npause_check=%d\r\nstop_check=%d\r\nnext_check=%d\r\n",
+                main, control, prev, play, pause, stop, next);
+  return buf;
+}
+
 // Icons are added main first, then next, previous, play, pause, stop (the notification area's
 // order); at the end the main icon goes, then the control icons play ... previous, each once.
 class TrayOrder : public DesktopPlayer,
-                  public ::testing::WithParamInterface<std::pair<const char*, std::vector<UINT>>> {};
+                  public ::testing::WithParamInterface<std::pair<std::string, std::vector<UINT>>> {};
 
 TEST_P(TrayOrder, IconsComeAndGoInTheirOrder) {
   const auto& [ini, added_ids] = GetParam();
@@ -232,18 +250,16 @@ TEST_P(TrayOrder, IconsComeAndGoInTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, TrayOrder,
     ::testing::Values(
-        std::pair<const char*, std::vector<UINT>>{"[PLAYER]\r\nqd_control_icon_check=1\r\n",
-                                                  {1, 5, 6, 2, 3, 4}},
-        std::pair<const char*, std::vector<UINT>>{
-            "[PLAYER]\r\nqd_control_icon_check=1\r\nplay_check=0\r\npause_check=0\r\n",
-            {1, 5, 6, 4}},
-        std::pair<const char*, std::vector<UINT>>{"[PLAYER]\r\nqd_icon_check=0\r\n", {}}));
+        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 1, 1, 1, 1), {1, 5, 6, 2, 3, 4}},
+        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 0, 0, 1, 1), {1, 5, 6, 4}},
+        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 0, 0, 0, 0, 0), {1}},
+        std::pair<std::string, std::vector<UINT>>{Flags(0, 0, 1, 1, 1, 1, 1), {}}));
 
 // A left click on a control icon runs its command; the menu item it stands for is not
 // consulted, so a disabled item does not stop it.
 TEST_F(DesktopPlayer, ControlIconClicksRunTheirCommands) {
   TaskbarStandIn taskbar(kBottomBar, kBottomArea);
-  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", "[PLAYER]\r\nqd_control_icon_check=1\r\n"));
+  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", Flags(1, 1, 1, 1, 1, 1, 1)));
   AddPlugin(kSkinDouble, L"skin.dll");
   Start();
   WaitStartUp(L"skin.dll");
