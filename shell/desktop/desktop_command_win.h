@@ -8,6 +8,7 @@
 
 #include "shell/desktop/desktop_command.h"
 #include "shell/desktop/file_types.h"
+#include "shell/desktop/hotkey_text.h"
 
 namespace shell {
 class Tquorplayer;
@@ -31,6 +32,13 @@ void RegisterHotkeyBox(shell::Tquorplayer& host, int n);
 void UnregisterHotkeys(shell::Tquorplayer& host);
 // The settings dialog's "默认值" buttons: button6 (first page) and button7 (second page).
 void PressHotkeyDefaultButton(shell::Tquorplayer& host, bool second_page);
+// The two words of an unbound box in the program's ANSI code page, for HotkeyCapture.
+HotkeyWords AnsiHotkeyWords();
+// The settings dialog shown: no hotkey stays registered while the capture boxes take keys.
+void SettingsDialogShown(shell::Tquorplayer& host);
+// The settings dialog hidden: the file-type page is applied, then the hotkeys.
+void SettingsDialogHidden(shell::Tquorplayer& host, const std::vector<ExtRow>& rows,
+                          bool auto_exc);
 // The media keys' system-wide registration; a key another program holds stays unregistered.
 void RegisterMediaKeys(shell::Tquorplayer& host);
 

@@ -7,10 +7,6 @@
 namespace desktop {
 namespace {
 
-HotkeyWords Words() {
-  return {codec::Utf8ToAnsi("无"), codec::Utf8ToAnsi("注册热键失败!")};
-}
-
 // The media keys, registered under their own key codes as identifiers: below the atoms' range,
 // so they never meet the twelve bindings' identifiers.
 constexpr UINT kMediaKeys[] = {VK_MEDIA_PLAY_PAUSE, VK_MEDIA_STOP, VK_MEDIA_NEXT_TRACK,
@@ -24,6 +20,21 @@ bool IsMediaKeyId(WPARAM id) {
 
 }  // namespace
 
+HotkeyWords AnsiHotkeyWords() {
+  return {codec::Utf8ToAnsi("无"), codec::Utf8ToAnsi("注册热键失败!")};
+}
+
+void SettingsDialogShown(shell::Tquorplayer& host) {
+  UnregisterHotkeys(host);
+  host.desktop.applied_texts = host.set_form.hotkey_texts;
+}
+
+void SettingsDialogHidden(shell::Tquorplayer& host, const std::vector<ExtRow>& rows,
+                          bool auto_exc) {
+  ApplyFileTypeRows(host, rows, auto_exc);
+  host.ApplyHotkeys();
+}
+
 void RegisterHotkeyBox(shell::Tquorplayer& host, int n) {
   if (n < 1 || n > kHotkeyCount) return;
   std::string& text = host.set_form.hotkey_texts[n - 1];
@@ -35,7 +46,7 @@ void RegisterHotkeyBox(shell::Tquorplayer& host, int n) {
   if (!plan.register_key) return;
   if (!RegisterHotKey(host.hwnd(), id, plan.modifiers, static_cast<UINT>(plan.code))) {
     host.desktop.box_red[n - 1] = true;
-    text = Words().failed;
+    text = AnsiHotkeyWords().failed;
   }
 }
 
