@@ -145,6 +145,29 @@ TEST_F(SongHint, LongNamesWidenTheWindow) {
   SaveShot(state_.hint->hwnd(), L"song_hint_long_name.bmp");
 }
 
+// Colours are red + 256 green + 65536 blue: the default background 16744448 is blue 255,
+// green 128; a colour set later shows at once.
+TEST_F(SongHint, BackgroundColourFromTheSetting) {
+  TaskbarStandIn taskbar({0, 994, 1280, 1024}, {1100, 996, 1276, 1022});
+  state_.widths = {150, 176};
+  HWND w = state_.hint->hwnd();
+  state_.hint->SetColours(16744448, 16777215);
+  desktop::ShowSongHintIn(state_, "C:\\a.mp3", "song");
+  Pump(600);
+  RECT r{};
+  GetWindowRect(w, &r);
+  const POINT plain{r.left + 20, r.top + 110};  // left of the captions, inside the balloon
+  auto pixel = [&] {
+    const RECT one{plain.x, plain.y, plain.x + 1, plain.y + 1};
+    const wt::Picture p = wt::CaptureScreen(one);
+    return p.Empty() ? 0xFFFFFFFFu : p.At(0, 0);
+  };
+  EXPECT_EQ(pixel(), wt::Rgb(0, 128, 255));
+  state_.hint->SetColours(0x0000FF + 256 * 0x40, 0);  // red 255, green 64
+  Pump(200);
+  EXPECT_EQ(pixel(), wt::Rgb(255, 64, 0));
+}
+
 TEST_F(SongHint, NoNotificationAreaNoHint) {
   desktop::ShowSongHintIn(state_, "C:\\a.mp3", "song");
   Pump(400);
