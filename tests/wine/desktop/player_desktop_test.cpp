@@ -57,6 +57,9 @@ void Pump(DWORD ms) {
   }
 }
 
+HWND WaitForMenu(DWORD pid, DWORD timeout_ms);
+void PressKeys(std::initializer_list<WORD> keys);
+
 class DesktopPlayer : public PlayerTest {
  protected:
   // Sends `message` and waits for the skin double's next call of `name`; that call.
@@ -288,14 +291,9 @@ TEST_F(DesktopPlayer, TrayMenu) {
   WaitStartUp(L"skin.dll");
   SetCursorPos(1180, 1005);
   PostMessageW(host_, kTrayMessage, 1, WM_RBUTTONUP);
-  HWND menu = nullptr;
-  wt::WaitUntil([&] {
-    for (HWND w : wt::TopWindows(player_.Id(), L"#32768"))
-      if (IsWindowVisible(w)) menu = w;
-    return menu != nullptr;
-  }, 5000);
+  HWND menu = WaitForMenu(player_.Id(), 5000);
   ASSERT_NE(menu, nullptr) << "no menu";
-  Pump(300);
+  Pump(500);  // drawn, and its loop takes the keyboard
   RECT r{};
   GetWindowRect(menu, &r);
   EXPECT_LE(r.bottom, 1024);
@@ -306,17 +304,93 @@ TEST_F(DesktopPlayer, TrayMenu) {
     wt::SaveBmp24(wt::CaptureScreen(around), shots + L"\\tray_menu.bmp");
   }
   // Down four times: "关于本软件....", "播放", "暂停", "停止".
-  INPUT keys[10] = {};
-  for (int i = 0; i < 5; ++i) {
-    const WORD vk = i < 4 ? VK_DOWN : VK_RETURN;
-    keys[2 * i].type = keys[2 * i + 1].type = INPUT_KEYBOARD;
-    keys[2 * i].ki.wVk = keys[2 * i + 1].ki.wVk = vk;
-    keys[2 * i + 1].ki.dwFlags = KEYEVENTF_KEYUP;
-  }
-  SendInput(10, keys, sizeof(INPUT));
+  PressKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
   const auto calls = WaitLog(L"skin.dll", "stop", 1, 5000);
   EXPECT_EQ(wt::CountCalls(calls, "stop"), 1u) << "the menu's stop did not run";
   EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+  EndPlayer();
+}
+
+HWND WaitForMenu(DWORD pid, DWORD timeout_ms) {
+  HWND menu = nullptr;
+  wt::WaitUntil([&] {
+    for (HWND w : wt::TopWindows(pid, L"#32768"))
+      if (IsWindowVisible(w)) menu = w;
+    return menu != nullptr;
+  }, timeout_ms);
+  return menu;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD vk : keys) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = vk;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(down);
+    in.push_back(up);
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// The control icons' menu removes them ("关闭 - 任务栏（控制）图标"); the removal at the end then
+// finds nothing more to remove: every icon leaves the notification area once.
+TEST_F(DesktopPlayer, ControlIconsRemovedFromTheirMenuLeaveOnce) {
+  TaskbarStandIn taskbar(kBottomBar, kBottomArea);
+  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", Flags(1, 1, 1, 1, 1, 1, 1)));
+  AddPlugin(kSkinDouble, L"skin.dll");
+  Start();
+  WaitStartUp(L"skin.dll");
+  ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 6; }, 5000));
+  taskbar.ClearCalls();
+  SetCursorPos(1200, 1005);
+  PostMessageW(host_, kTrayMessage, 4, WM_RBUTTONUP);
+  HWND menu = WaitForMenu(player_.Id(), 5000);
+  ASSERT_NE(menu, nullptr) << "no menu";
+  Sleep(500);  // the menu takes the keyboard once its loop runs
+  PressKeys({VK_DOWN, VK_RETURN});
+  ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 5; }, 5000));
+  const std::vector<std::pair<DWORD, UINT>> removed = {
+      {NIM_DELETE, 2}, {NIM_DELETE, 3}, {NIM_DELETE, 4}, {NIM_DELETE, 5}, {NIM_DELETE, 6}};
+  EXPECT_EQ(Actions(taskbar.Calls()), removed);
+  taskbar.ClearCalls();
+  EndPlayer();
+  EXPECT_EQ(Actions(taskbar.Calls()), (std::vector<std::pair<DWORD, UINT>>{{NIM_DELETE, 1}}));
+  EXPECT_EQ(IniValue("PLAYER", "qd_control_icon_check"), "0") << "the switch is stored off";
+}
+
+// While a modal dialog disables the host window, a right click on an icon shows no menu.
+TEST_F(DesktopPlayer, NoTrayMenuWhileTheHostWindowIsDisabled) {
+  TaskbarStandIn taskbar(kBottomBar, kBottomArea);
+  AddPlugin(kSkinDouble, L"skin.dll");
+  Start();
+  WaitStartUp(L"skin.dll");
+  EnableWindow(host_, FALSE);
+  PostMessageW(host_, kTrayMessage, 1, WM_RBUTTONUP);
+  EXPECT_EQ(WaitForMenu(player_.Id(), 1000), nullptr);
+  EnableWindow(host_, TRUE);
+  PostMessageW(host_, kTrayMessage, 1, WM_RBUTTONUP);
+  EXPECT_NE(WaitForMenu(player_.Id(), 5000), nullptr) << "no menu once enabled again";
+  // The menu takes the keyboard once its loop runs: press ESC until it is gone.
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    PressKeys({VK_ESCAPE});
+    return WaitForMenu(player_.Id(), 300) == nullptr;
+  }, 10000));
+  EndPlayer();
+}
+
+// A stored failure text stays unregistered at the next start; the other bindings register.
+TEST_F(DesktopPlayer, AStoredFailureTextRegistersNothing) {
+  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", "[xh_hotkey]\r\nedit1=" + Ansi("注册热键失败!") +
+                                                 "\r\nedit2=CTRL+E\r\n"));
+  AddPlugin(kSkinDouble, L"skin.dll");
+  Start();
+  WaitStartUp(L"skin.dll");
+  EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL, 'P')) << "CTRL+P held by the player";
+  UnregisterHotKey(nullptr, 1);
+  EXPECT_FALSE(RegisterHotKey(nullptr, 2, MOD_CONTROL, 'E')) << "CTRL+E not held";
   EndPlayer();
 }
 
