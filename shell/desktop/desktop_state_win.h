@@ -21,7 +21,7 @@ class HintForm;
 inline constexpr int kTrayIconCount = 6;
 
 struct TrayRecord {
-  NOTIFYICONDATAA data{};  // the 88-byte layout: cbSize = NOTIFYICONDATAA_V1_SIZE
+  NOTIFYICONDATAA data{};  // used in its first layout: cbSize = NOTIFYICONDATAA_V1_SIZE
   HICON icon = nullptr;
   bool added = false;  // in the notification area now
 };

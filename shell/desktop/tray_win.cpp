@@ -34,10 +34,13 @@ void ReportIconFailure(HWND owner) {
               MB_OK | MB_ICONERROR);
 }
 
+// The first layout of the record: 88 bytes in a 32-bit program, 104 with 64-bit handles.
+static_assert(NOTIFYICONDATAA_V1_SIZE == (sizeof(void*) == 8 ? 104 : 88));
+
 void AddIcon(shell::Tquorplayer& host, int id, HICON icon) {
   TrayRecord& r = host.desktop.tray[id - 1];
   r.data = NOTIFYICONDATAA{};
-  r.data.cbSize = NOTIFYICONDATAA_V1_SIZE;  // the first, 88-byte layout
+  r.data.cbSize = NOTIFYICONDATAA_V1_SIZE;
   r.data.hWnd = host.hwnd();
   r.data.uID = static_cast<UINT>(id);
   r.data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

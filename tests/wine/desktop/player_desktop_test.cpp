@@ -100,6 +100,8 @@ TEST_F(DesktopPlayer, FirstStartRegistersTheTwelveDefaults) {
     EXPECT_FALSE(RegisterHotKey(nullptr, 100 + i, kDefaults[i].modifiers, kDefaults[i].key))
         << kDefaults[i].text << " is not held by the player";
   }
+  for (UINT vk : {VK_MEDIA_PLAY_PAUSE, VK_MEDIA_STOP, VK_MEDIA_NEXT_TRACK, VK_MEDIA_PREV_TRACK})
+    EXPECT_FALSE(RegisterHotKey(nullptr, vk, 0, vk)) << "media key " << vk << " not held";
   EndPlayer();
   for (int i = 0; i < 12; ++i) {
     EXPECT_TRUE(RegisterHotKey(nullptr, 200 + i, kDefaults[i].modifiers, kDefaults[i].key))
