@@ -3,6 +3,7 @@
 #include "common/host_protocol.h"
 #include "shell/core/host_messages.h"
 #include "shell/core/upkeep.h"
+#include "shell/desktop/desktop_command_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
@@ -118,6 +119,8 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
   }
   if (IsHostMessage(message)) return OnHostMessage(message, wparam, lparam);
+  if (LRESULT result; desktop::OnDesktopMessage(*this, message, wparam, lparam, result))
+    return result;
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 

@@ -13,6 +13,7 @@
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
+#include "shell/desktop/desktop_state_win.h"
 #include "shell/plugins/plugin_scan.h"
 
 namespace shell {
@@ -78,6 +79,9 @@ class Tquorplayer : public HostState {
   SettingsStore set_form;  // the settings dialog's stored values
   // The settings dialog's plug-in lists; null while the dialog does not exist.
   plugins::PluginListView* plugin_lists = nullptr;
+
+  // Hotkey registrations, tray records and the song hint (shell/desktop).
+  desktop::DesktopState desktop;
 
   FolderWatcher DirChange;   // decoder folder
   FolderWatcher DirChange2;  // skins folder

@@ -18,7 +18,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;
+using namespace main_ui;
 
 const std::wstring kDamaged = wt::Utf8ToWide("皮肤文件已损坏或无法读取：");
 
