@@ -158,6 +158,13 @@ void SlotTable::SelectOnly(int32_t row) {
   if (f->Has(row)) f->selected[row] = true;
 }
 
+void SlotTable::MakeFirstCurrent() {
+  Favourite* f = shown();
+  if (!f) return;
+  f->cur_index = 0;
+  play_scj_ = show_scj_;
+}
+
 // ---- what plays ----
 
 std::optional<std::string> SlotTable::PlaySelected() {

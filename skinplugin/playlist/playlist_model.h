@@ -92,6 +92,9 @@ class SlotTable {
   void SelectAll(bool on);
   void InvertSelection();
   void SelectOnly(int32_t row);
+  // Files dropped on the main window replaced the shown favourite: its first entry is current
+  // and it holds the playing entry.
+  void MakeFirstCurrent();
 
   // ---- what plays ----
   std::optional<std::string> PlaySelected();

@@ -148,7 +148,7 @@ TEST_F(VexilloTest, FirstLoadUnparksThePlaylistWindowAndShowsTheMainWindow) {
   const HWND list = ListWindow();
   RECT r;
   GetWindowRect(list, &r);
-  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(IsWindowVisible(list)) << "the playlist is open at a first start";
   EXPECT_GT(r.left, -GetSystemMetrics(SM_CXSCREEN));
   EXPECT_TRUE(IsWindowVisible(MainWindow()));
   // Every reload lowers the playlist window by 20 before its layout gives the height back.
