@@ -350,8 +350,9 @@ void ListForm::PaintRows(HDC dc) const {
   const pl::Favourite* f = table_.shown();
   // The playing colour only in the favourite that holds the playing entry.
   const int playing = table_.play_scj() == table_.show_scj() ? table_.PlayingRow() : -1;
-  // The row's right edge lies past the area, where a list view keeps its scroll bar.
-  const int right = area.right + 40;
+  // The row's right edge lies 20 past the area, as in a list view whose own scroll bar is
+  // kept outside the visible part: the time column ends at the area's edge.
+  const int right = area.right + 20;
   for (int row = top_row_; f && row < f->count(); ++row) {
     const int top = area.top + (row - top_row_) * row_height_;
     if (top >= area.bottom) break;
