@@ -926,7 +926,7 @@ bool ListForm::RunMenuItem(int item) {
       return Tell(host::HM_CMD_FILE_INFO);
     case 40: {  // list: a new favourite (named like the user's own ones), save, open
       CloseMenus();
-      const int slot = table_.AddFavourite("我的音乐" + std::to_string(table_.order().size() + 1));
+      const int slot = table_.AddFavourite(table_.NewFavouriteName());
       if (slot > 0) table_.Show(slot);
       top_row_ = 0;
       Changed();

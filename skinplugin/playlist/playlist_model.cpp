@@ -64,6 +64,21 @@ void SlotTable::DeleteFavourite(int32_t slot) {
   if (show_scj_ == slot) show_scj_ = order_.empty() ? 0 : order_.front();
 }
 
+std::string SlotTable::NewFavouriteName() const {
+  auto trimmed = [](std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+  };
+  for (int n = 1; n <= 10000; ++n) {
+    const std::string name = "我的音乐" + std::to_string(n);
+    bool taken = false;
+    for (int32_t slot : order_) taken = taken || trimmed(At(slot)->title) == name;
+    if (!taken) return name;
+  }
+  return "我的音乐";
+}
+
 Favourite* SlotTable::At(int32_t slot) {
   return slot > 0 && slot < kSlots ? slots_[slot].get() : nullptr;
 }

@@ -69,6 +69,9 @@ class SlotTable {
   // Slots in the order the favourites were made (the panel's order).
   const std::vector<int32_t>& order() const { return order_; }
   const std::deque<std::string>& free_slots() const { return free_slots_; }
+  // A name for a favourite the user makes: "我的音乐" and the smallest number from 1 that no
+  // favourite's name (trimmed) has yet (UTF-8).
+  std::string NewFavouriteName() const;
 
   int32_t show_scj() const { return show_scj_; }
   void Show(int32_t slot);

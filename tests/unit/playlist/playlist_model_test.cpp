@@ -37,6 +37,16 @@ TEST_F(Table, SlotsComeFromOneAndFreedSlotsAreReusedFirstInFirstOut) {
   EXPECT_EQ(table.At(0), nullptr) << "slot 0 is never used";
 }
 
+TEST_F(Table, NewFavouritesTakeTheFirstFreeNumber) {
+  Fill(0);
+  EXPECT_EQ(table.NewFavouriteName(), "我的音乐1");
+  table.AddFavourite(" 我的音乐1 ");
+  table.AddFavourite("我的音乐3");
+  EXPECT_EQ(table.NewFavouriteName(), "我的音乐2");
+  table.AddFavourite(table.NewFavouriteName());
+  EXPECT_EQ(table.NewFavouriteName(), "我的音乐4");
+}
+
 TEST_F(Table, NoMoreThan9999Favourites) {
   for (int i = 1; i < SlotTable::kSlots; ++i) ASSERT_EQ(table.AddFavourite("f"), i);
   EXPECT_EQ(table.AddFavourite("one too many"), -1);

@@ -85,6 +85,12 @@ class PlaylistTest : public MainWindowTest {
     const RECT r = Row(row);
     return OnScreen(ListWindow(), {r.left + 30, (r.top + r.bottom) / 2});
   }
+  // The caption shows its active pieces.
+  static wt::Picture CaptureActive() {
+    SetActiveWindow(ListWindow());
+    Pump();
+    return wt::CaptureWindow(ListWindow());
+  }
   static int PlayingRow() {
     return static_cast<int>(SendMessageW(ListWindow(), kMsgQueryState, 0, 0) >> 16) - 1;
   }
@@ -351,9 +357,11 @@ TEST_F(PlaylistTest, PleditSheetsOfEveryDepthAndQuirkyColourFiles) {
     SendMessageW(ListWindow(), WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM(Row(2).left + 5, Row(2).top + 2));  // select row 3
     SendMessageW(ListWindow(), WM_LBUTTONUP, 0, MAKELPARAM(Row(2).left + 5, Row(2).top + 2));
-    Pump();
-    const wt::Picture p = wt::CaptureWindow(ListWindow());
+    const wt::Picture p = CaptureActive();
     ASSERT_EQ(p.width, 275);
+    SetActiveWindow(MainWindow());
+    Pump();
+    EXPECT_EQ(wt::CaptureWindow(ListWindow()).At(130, 10), 0x808000u) << "inactive title";
     // 275 wide: the title at 86..185, the last top filler 233..250, the right corner 250..275.
     EXPECT_EQ(p.At(130, 10), 0x00FF00u);
     EXPECT_EQ(p.At(240, 10), 0x0000FFu);
@@ -417,6 +425,51 @@ TEST_F(PlaylistTest, ExportsChangeTheShownFavourite) {
   EXPECT_FALSE(Query("is_open_list"));
   CallInt("open_and_close_list", 1);
   EXPECT_TRUE(Query("is_open_list"));
+}
+
+// Each file falls back on its own: a skin with only PLEDIT.TXT gets the built-in sheet with its
+// colours; one with only pledit.bmp gets its sheet with the built-in colours.
+TEST_F(PlaylistTest, AMissingPleditFileFallsBackOnItsOwn) {
+  const std::optional<SheetPicture> built_in = BuiltInSheet(skin::layout::SHEET_PLEDIT);
+  ASSERT_TRUE(built_in);
+  const std::wstring text_only = temp().Path(L"text only");
+  WriteFiles(text_only, {{"pledit.txt", std::vector<uint8_t>(kQuirkyText, kQuirkyText + sizeof kQuirkyText - 1)}});
+  Start(text_only);
+  InsertEntries(2);
+  wt::Picture p = CaptureActive();
+  EXPECT_EQ(p.At(130, 10), built_in->At(26 + 130 - 86, 10)) << "the built-in title";
+  EXPECT_EQ(p.At(Row(1).right - 2, Row(1).top + 1), kNormalBg);
+  lib().Free();
+
+  const std::wstring sheet_only = temp().Path(L"sheet only");
+  WriteFiles(sheet_only, {{"Pledit.Bmp", PleditBmp(24)}});
+  Start(sheet_only);
+  InsertEntries(2);
+  p = CaptureActive();
+  EXPECT_EQ(p.At(130, 10), 0x00FF00u) << "the skin's title";
+  EXPECT_EQ(p.At(Row(1).right - 2, Row(1).top + 1), 0x00425Eu) << "the built-in NormalBG";
+}
+
+TEST_F(PlaylistTest, KeysAndTheContextMenu) {
+  ActLikeTheShell();
+  Start();
+  InsertEntries(4);
+  const RECT r1 = Row(1);
+  ListDown({r1.left + 5, r1.top + 2});
+  ListUp({r1.left + 5, r1.top + 2});
+  host().Clear();
+  SendMessageW(ListWindow(), WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(host().Count(host::HM_PLAY_PATH), 1u);
+  EXPECT_EQ(Last(host::HM_PLAY_PATH)->text, "C:\\music\\b.mp3");
+  SendMessageW(ListWindow(), WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(RowCount(), 3);
+  EXPECT_EQ(PlayingRow(), -1) << "the playing row went";
+  host().Clear();
+  const POINT at = OnScreen(ListWindow(), {r1.left + 5, r1.top + 2});
+  SendMessageW(ListWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ListWindow()), MAKELPARAM(at.x, at.y));
+  ASSERT_EQ(host().Count(host::HM_POPUP_MENU), 1u);
+  EXPECT_EQ(Last(host::HM_POPUP_MENU)->wparam, 1u);
+  EXPECT_EQ(Last(host::HM_POPUP_MENU)->lparam, 0);
 }
 
 // ---- pictures ----
