@@ -286,6 +286,10 @@ void ListForm::InvalidateRect(const pl::Rect& r) const {
 }
 
 void ListForm::InvalidateRows() const {
+  // Once until the next paint: each call is a round trip to the window server, and the shell
+  // adds a folder's files one export call at a time.
+  if (rows_invalid_) return;
+  rows_invalid_ = true;
   if (shade_) {
     Invalidate();
     return;
@@ -302,6 +306,7 @@ void ListForm::Changed() {
 // ---- painting ----
 
 void ListForm::Paint(HDC dc, const RECT& area) {
+  rows_invalid_ = false;
   if (!sheet_dc_) {
     HBRUSH b = CreateSolidBrush(RGB(0x1C, 0x1F, 0x24));
     FillRect(dc, &area, b);

@@ -167,6 +167,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool scj_visible_ = true;
 
   int top_row_ = 0;
+  mutable bool rows_invalid_ = false;  // the rows wait for a paint already
   int open_menu_ = -1;
   int menu_item_ = -1;
   int thumb_offset_ = 0;  // thumb top minus track top

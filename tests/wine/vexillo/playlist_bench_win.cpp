@@ -80,6 +80,10 @@ int Paint(int rounds) {
   Fill(lib, Paths());
   const HWND list = vt::ListWindow();
   vt::Pump(100);
+  RECT shown{};
+  std::printf("playlist window %s, %lld rows\n", IsWindowVisible(list) ? "shown" : "hidden",
+              static_cast<long long>(SendMessageW(list, playlist_ui::kMsgQueryRows, 0,
+                                                  reinterpret_cast<LPARAM>(&shown))));
   RECT rows{};
   GetClientRect(list, &rows);
   rows.top = 20;
