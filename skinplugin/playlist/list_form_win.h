@@ -160,7 +160,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool placed_ = false;  // a skin placed the window on screen at least once
   POINT created_at_{450, 97};
   playlist_logic::Tiles tiles_;
-  playlist_logic::Size size_{275, 122};  // the normal size, kept while shaded
+  // The normal size, kept while shaded; the designed size until the first layout rounds it.
+  playlist_logic::Size size_{246, 192};
   bool shade_ = false;
   bool active_ = false;
   int scj_width_ = 73;
