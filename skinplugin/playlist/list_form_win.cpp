@@ -117,19 +117,18 @@ void ListForm::ReadSettings() {
   const base::IniFile& ini = main_.ini();
   if (!ini.Exists()) return;  // the designed place and size
   ini.PrepareForAccess();
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   RECT main_rect{};
   GetWindowRect(main_.hwnd(), &main_rect);
-  const int main_w = main_rect.right - main_rect.left, main_h = main_rect.bottom - main_rect.top;
   auto read = [&](const char* key) { return ini.ReadInt(base::kListSection, key); };
-  const auto width = read("width"), height = read("height");
-  size_.width = width && *width >= 0 && *width <= sw ? *width : 0;
-  size_.height = height && *height >= 0 && *height <= sh - 20 ? *height : 0;
-  const auto top = read("top"), left = read("left");
-  created_at_.y = top && *top > -10 && *top < sh - 20 ? *top : sh / 2 - 2 * main_h;
-  created_at_.x = left && *left > 20 - size_.width && *left < sw - 20 ? *left : sw / 2 - main_w / 2;
-  scj_width_ = read("scj_width").value_or(73);
-  scj_visible_ = read("scj_visible").value_or(1) != 0;
+  const pl::ListFormKeys keys{read("top"), read("left"), read("width"), read("height"),
+                              read("scj_width"), read("scj_visible")};
+  const pl::ListFormPlace place = pl::PlaceFromKeys(
+      keys, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+      {main_rect.right - main_rect.left, main_rect.bottom - main_rect.top});
+  created_at_ = {place.at.x, place.at.y};
+  size_ = place.size;
+  scj_width_ = place.scj_width;
+  scj_visible_ = place.scj_visible;
 }
 
 void ListForm::WriteSettings() const {

@@ -229,6 +229,23 @@ std::string TimeText(std::string_view time) {
   return text;
 }
 
+// ---- settings ----
+
+ListFormPlace PlaceFromKeys(const ListFormKeys& k, Size screen, Size main_window) {
+  ListFormPlace p;
+  p.size.width = k.width && *k.width >= 0 && *k.width <= screen.width ? *k.width : 0;
+  p.size.height = k.height && *k.height >= 0 && *k.height <= screen.height - 20 ? *k.height : 0;
+  p.at.y = k.top && *k.top > -10 && *k.top < screen.height - 20
+               ? *k.top
+               : screen.height / 2 - 2 * main_window.height;
+  p.at.x = k.left && *k.left > 20 - p.size.width && *k.left < screen.width - 20
+               ? *k.left
+               : screen.width / 2 - main_window.width / 2;
+  p.scj_width = k.scj_width.value_or(73);
+  p.scj_visible = k.scj_visible.value_or(1) != 0;
+  return p;
+}
+
 // ---- moving ----
 
 SnapResult SnapPlaylist(const Rect& moved, const Rect& main, const Rect& work) {

@@ -89,6 +89,21 @@ std::string RowText(int32_t row, int32_t count, std::string_view name);
 // A leading "0" of a time text becomes a space ("003:45" → " 03:45").
 std::string TimeText(std::string_view time);
 
+// ---- settings ----
+// "SKINS LISTFORM" as read at creation (a missing key: none).
+struct ListFormKeys {
+  std::optional<int32_t> top, left, width, height, scj_width, scj_visible;
+};
+struct ListFormPlace {
+  Point at;
+  Size size;  // 0 where the stored value is out of range; the first layout rounds it
+  int scj_width = 73;
+  bool scj_visible = true;
+};
+// Out-of-range values give the defaults: the top half the screen height less twice the main
+// window's height, the left centred on the main window's width.
+ListFormPlace PlaceFromKeys(const ListFormKeys& keys, Size screen, Size main_window);
+
 // ---- moving ----
 struct SnapResult {
   Point at;

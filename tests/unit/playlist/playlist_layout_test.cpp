@@ -171,6 +171,35 @@ TEST(Rows, NumbersAlignToTheRowCount) {
   EXPECT_EQ(TimeText(""), "");
 }
 
+TEST(Settings, StoredPlacesOutsideTheirRangesGiveTheDefaults) {
+  const Size screen{1024, 768}, main{275, 116};
+  struct Case {
+    const char* what;
+    ListFormKeys keys;
+    Point at;
+    Size size;
+  } cases[] = {
+      {"all in range", {100, 200, 323, 178, 80, 0}, {200, 100}, {323, 178}},
+      {"top -10 and left screen width - 20", {-10, 1004, 275, 122, {}, {}}, {375, 384 - 232}, {275, 122}},
+      {"top -9 and left 21 - width", {-9, 20 - 275 + 1, 275, 122, {}, {}}, {-254, -9}, {275, 122}},
+      {"top screen height - 20", {748, 5, 275, 122, {}, {}}, {5, 152}, {275, 122}},
+      {"sizes beyond the screen", {5, 25, 1025, 749, {}, {}}, {25, 5}, {0, 0}},
+      {"left 20 with no width", {5, 20, {}, {}, {}, {}}, {375, 5}, {0, 0}},
+      {"nothing stored", {}, {375, 152}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ListFormPlace p = PlaceFromKeys(c.keys, screen, main);
+    EXPECT_EQ(p.at.x, c.at.x);
+    EXPECT_EQ(p.at.y, c.at.y);
+    EXPECT_EQ(p.size.width, c.size.width);
+    EXPECT_EQ(p.size.height, c.size.height);
+  }
+  EXPECT_EQ(PlaceFromKeys({}, screen, main).scj_width, 73);
+  EXPECT_TRUE(PlaceFromKeys({}, screen, main).scj_visible);
+  EXPECT_FALSE(PlaceFromKeys({{}, {}, {}, {}, 90, 0}, screen, main).scj_visible);
+}
+
 TEST(Snap, ToTheMainWindowAndToTheWorkArea) {
   const Rect main{100, 100, 375, 216};
   const Rect work{0, 0, 1024, 740};

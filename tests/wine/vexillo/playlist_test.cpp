@@ -535,6 +535,12 @@ TEST_F(PlaylistPictures, ThirtyEntriesDockedUnderTheMainWindow) {
   EXPECT_EQ(list.top, main.bottom);
   EXPECT_EQ(PlayingRow(), 4);
   Save(Both(), L"playlist-docked.bmp");
+  ListDown(MenuButton(1));  // the remove menu, its fourth item lit
+  Pump();
+  Save(wt::CaptureWindow(ListWindow()), L"playlist-menu.bmp");
+  ListDown({100, 100});  // a press elsewhere closes it
+  ListUp({100, 100});
+  ASSERT_EQ(SendMessageW(ListWindow(), kMsgQueryMenu, 0, 0), -1);
   SendMessageW(ListWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 8));
   Pump();
   Save(Both(), L"playlist-shaded.bmp");
