@@ -157,6 +157,30 @@ TEST_F(PlaylistTest, ADoubleClickPlaysTheRowAndTheCaptionsFoldsTheWindow) {
   EXPECT_EQ(SizeOf(ListWindow()).cy, normal.cy) << "the size from before shading";
 }
 
+TEST_F(PlaylistTest, DraggingARowCarriesItAndTheThumbScrollsTheRows) {
+  ActLikeTheShell();
+  Start();
+  InsertEntries(5);
+  Pump();
+  DragFromTo(RowPoint(1), RowPoint(3));  // b.mp3 down two rows
+  EXPECT_STREQ(lib().Export<text_query_fn>("get_cur_select_filepath")(), "C:\\music\\b.mp3");
+  host().Clear();
+  DoubleClickAt(RowPoint(3));
+  ASSERT_EQ(host().Count(host::HM_PLAY_PATH), 1u);
+  EXPECT_EQ(Last(host::HM_PLAY_PATH)->text, "C:\\music\\b.mp3");
+  DoubleClickAt(RowPoint(1));
+  EXPECT_EQ(Last(host::HM_PLAY_PATH)->text, "C:\\music\\c.mp3") << "c moved up one row";
+
+  for (int i = 5; i < 40; ++i) Insert("C:\\more\\" + std::to_string(i) + ".mp3", "M", false, i);
+  Pump();
+  ASSERT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 39, 0), -1) << "the last row is out of sight";
+  const RECT w = Bounds(ListWindow());
+  const POINT thumb{w.right - 11, w.top + 29};  // the thumb at the track's top
+  DragFromTo(thumb, {thumb.x, w.bottom - 30});
+  EXPECT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 39, 0), 40) << "dragged to the end";
+  EXPECT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 0, 0), -1);
+}
+
 TEST_F(PlaylistTest, TheGripResizesInSkinSteps) {
   Start();
   ASSERT_EQ(SizeOf(ListWindow()).cx, 275);
