@@ -139,7 +139,8 @@ void SlotTable::DeleteAll() {
   if (!f) return;
   f->Clear();
   f->cur_index = 0;
-  play_scj_ = -1;
+  // Another favourite's playing entry stays the playing one.
+  if (play_scj_ == show_scj_) play_scj_ = -1;
 }
 
 void SlotTable::SwapRows(int32_t t) {

@@ -126,6 +126,21 @@ TEST_F(Table, CropKeepsTheSelectedRowsAndDeleteAllEmpties) {
   EXPECT_EQ(table.play_scj(), -1);
 }
 
+// Deleting in a favourite that does not hold the playing entry leaves that entry playing.
+TEST_F(Table, DeletingInAnotherFavouriteKeepsThePlayingEntry) {
+  Fill(3);
+  shown().cur_index = 1;
+  table.Show(2);
+  for (int i = 0; i < 3; ++i) table.AddEntry("o", "O", false);
+  table.shown()->cur_index = 1;
+  table.shown()->selected[1] = true;
+  table.DeleteSelected();
+  EXPECT_EQ(table.PlayingName(), "E1");
+  table.DeleteAll();
+  EXPECT_EQ(table.PlayingName(), "E1");
+  EXPECT_EQ(table.play_scj(), 1);
+}
+
 TEST_F(Table, SwapRowsCarriesTheSelectedEntryAndTheCurrentMark) {
   Fill(4);
   shown().cur_index = 1;
