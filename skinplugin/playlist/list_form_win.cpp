@@ -544,7 +544,10 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       ScreenToClient(hwnd(), &p);
       CloseMenus();
-      if (!shade_ && pl::ListArea(size_).Contains({p.x, p.y})) Tell(host::HM_POPUP_MENU, 1, 0);
+      // From the keyboard (-1, -1) the menu is for the rows too.
+      const bool keyboard = lparam == -1;
+      if (!shade_ && (keyboard || pl::ListArea(size_).Contains({p.x, p.y})))
+        Tell(host::HM_POPUP_MENU, 1, 0);
       return 0;
     }
     case WM_MOUSEWHEEL:
@@ -638,10 +641,8 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
           const int anchor = std::max(0, f->FirstSelected());
           table_.SelectAll(false);
           for (int i = std::min(anchor, row); i <= std::max(anchor, row); ++i) f->selected[i] = true;
-        } else if (!f->selected[row]) {
-          table_.SelectOnly(row);
         } else {
-          // A press on a selected row makes it the one a drag carries.
+          // The pressed row alone: the one a drag carries.
           table_.SelectOnly(row);
         }
       } else {

@@ -157,6 +157,8 @@ bool SameText(std::string_view a, std::string_view b) {
 // The value of `key` in section [Text], as the profile functions give it: first match, the
 // text after the first '=', trimmed, one pair of surrounding quotes removed.
 std::optional<std::string> Lookup(std::string_view text, std::string_view key) {
+  // Some editors start the file with a UTF-8 byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   bool in_section = false;
   while (!text.empty()) {
     const size_t end = text.find('\n');

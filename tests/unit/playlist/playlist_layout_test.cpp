@@ -153,6 +153,8 @@ TEST(Colours, PleditTextAsSkinsWriteIt) {
        {Rgb(0, 255, 0), Rgb(0, 255, 0), Rgb(0, 255, 0), Rgb(0, 255, 0), "Old"}},
       {"too short", "[Text]\nNormal=#F\n", {Rgb(15, 0, 0), Rgb(15, 0, 0), Rgb(15, 0, 0), Rgb(15, 0, 0), "Old"}},
       {"other section only", "[Other]\nNormal=#FFFFFF\n", before},
+      {"byte order mark, tabs, a later section", "\xEF\xBB\xBF[Text]\n\tNormal\t=\t#0000FF\n[Other]\nCurrent=#FFFFFF\n",
+       {Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 255), "Old"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPleditText(c.text, before), c.want) << c.what;
 }
