@@ -29,6 +29,18 @@ std::optional<Button> ButtonOf(int element) {
   return std::nullopt;
 }
 
+// The release message that ends a press of `down`.
+UINT ReleaseOf(UINT down) {
+  switch (down) {
+    case WM_RBUTTONDOWN:
+      return WM_RBUTTONUP;
+    case WM_MBUTTONDOWN:
+      return WM_MBUTTONUP;
+    default:
+      return WM_LBUTTONUP;
+  }
+}
+
 // The pointer's x inside an element.
 int Inside(const base::QzImage& e, int x) { return x - e.place.left; }
 
@@ -200,7 +212,7 @@ void MainForm::Minimise() { ShowWindow(hwnd(), SW_MINIMIZE); }
 // ---- the mouse ----
 
 void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
-  // One press at a time: the release of the first one ends it.
+  // One press at a time: other buttons are ignored until its own release ends it.
   if (!skin_ || press_.element >= 0) return;
   const int hit = base::HitTest(elements(), x, y);
   if (hit < 0) return;
@@ -274,6 +286,9 @@ void MainForm::OnDragMove(int x, int y) {
 }
 
 void MainForm::OnButtonUp(UINT which, int x, int y) {
+  // While one button holds the press, another button's release is not its end: holding Play
+  // and right-clicking keeps the Play click, and a volume or window drag goes on.
+  if (press_.element >= 0 && which != ReleaseOf(press_.button)) return;
   const Press press = press_;
   press_ = {};
   const bool left = which == WM_LBUTTONUP;
@@ -443,7 +458,7 @@ bool MainForm::BalanceReadout() {
 
 void MainForm::BalancePress(SliderPart part, int x) {
   bal_drag_ = {true, part, Inside(El(part == SliderPart::Knob ? bal_pro_button : bal_pro), x), 0};
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_PRESSED].rect);
   if (part == SliderPart::Knob) {
     // Pressing the knob only names the class; nothing is sent until it moves.
@@ -480,7 +495,7 @@ void MainForm::BalanceRelease() {
   if (!bal_drag_.active) return;
   bal_drag_.active = false;
   ShowStatus(false);
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
 }
 

@@ -32,6 +32,12 @@ main_logic::SliderGeometry MainForm::BalanceGeometry() const {
 void MainForm::SetPosition(std::string_view time_text, std::string_view length_text,
                            int32_t position, int32_t length,
                            main_logic::SetPositionCounters& counters) {
+  if (!skin_) {
+    // No bars yet to measure the volume, balance or knob on: the update waits for the skin.
+    pending_position_ = PendingPosition{std::string(time_text), std::string(length_text),
+                                        position, length, &counters};
+    return;
+  }
   if (!ReportVolume()) return;
   const main_logic::SliderGeometry bar = PositionGeometry();
   main_logic::PositionUpdate update;
@@ -258,9 +264,16 @@ void MainForm::ShowStatus(bool show) {
 
 // ---- volume and balance ----
 
-int32_t MainForm::Volume() const { return main_logic::VolumePercent(vol_offset_, VolumeGeometry()); }
+int32_t MainForm::Volume() const {
+  if (!skin_) return pending_volume_ ? std::clamp(*pending_volume_, 0, 100) : 0;
+  return main_logic::VolumePercent(vol_offset_, VolumeGeometry());
+}
 
 void MainForm::SetVolume(int32_t volume) {
+  if (!skin_) {
+    pending_volume_ = volume;  // placed, and echoed, once the skin gives the bar its width
+    return;
+  }
   vol_offset_ = main_logic::VolumeOffset(volume, VolumeGeometry());
   PlaceVolumeKnob();
   DrawVolumeRow();
@@ -280,21 +293,27 @@ void MainForm::PlaceVolumeKnob() {
 }
 
 bool MainForm::ReportVolume() {
+  if (!skin_) return true;  // no volume bar yet: nothing the user chose to report
   const int percent = Volume();
   SetStatus(main_logic::VolumeStatusText(percent));
   return Tell(host::HM_VOLUME, 0, percent);
 }
 
 bool MainForm::ReportBalance(bool send, bool draw_row, main_logic::BalanceClass* cls) {
+  if (!skin_) return true;
   const main_logic::BalanceReading reading =
       main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   if (cls) *cls = reading.cls;
-  if (draw_row) SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(reading.row));
+  if (draw_row) SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(reading.row));
   if (!send || reading.message == 0) return true;
   return Tell(reading.message, 0, reading.lparam);
 }
 
 void MainForm::SetBalance(int32_t balance) {
+  if (!skin_) {
+    if (balance >= -1 && balance <= 1) pending_balance_ = balance;  // applied by the skin load
+    return;
+  }
   const std::optional<main_logic::BalanceSet> set =
       main_logic::SetBalance(balance, BalanceGeometry());
   if (!set) return;
@@ -302,7 +321,7 @@ void MainForm::SetBalance(int32_t balance) {
   const main_logic::Rect& bar = El(bal_pro).place;
   SetPlace(bal_pro_button, main_logic::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
-  SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(set->row));
+  SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(set->row));
   Tell(set->message, 0, set->lparam);
 }
 

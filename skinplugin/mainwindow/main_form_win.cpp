@@ -1,6 +1,7 @@
 #include "skinplugin/mainwindow/main_form_win.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/host_protocol.h"
 #include "skinplugin/base/plugin_config.h"
@@ -53,6 +54,23 @@ bool ClipPiece(const layout::Rect& source, const layout::Rect& dest, int sheet_w
   return !dst_out.Empty();
 }
 
+// Where the labels' text starts inside the 12-row panel: one row down as designed when the
+// font's cell fits there; else as high as keeps the descenders (g, j, p, q, y, _) inside the
+// panel, but never above the character box (only the accent space above it may be cut).
+int LabelTop(HFONT font, int panel_height) {
+  const int designed = lm::kStatusLabel.y;
+  HDC dc = GetDC(nullptr);
+  if (!dc) return designed;
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  const bool measured = GetTextMetricsW(dc, &tm) != FALSE;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  if (!measured) return designed;
+  return std::max(std::min(designed, panel_height - static_cast<int>(tm.tmHeight)),
+                  -static_cast<int>(tm.tmInternalLeading));
+}
+
 }  // namespace
 
 std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, base::IniFile ini) {
@@ -88,6 +106,7 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
   font_ =
       CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
+  label_top_ = LabelTop(font_, lm::PlacementOf(lm::TEXT_PANEL).height);
   ini_.PrepareForAccess();
   if (ini_.Exists()) {
     playlist_open_ = main_logic::PlaylistOpenKey(ini_.ReadInt(base::kMainSection, "is_open_pl"));
@@ -180,6 +199,15 @@ void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_
   }
   InvalidateRect(hwnd(), nullptr, FALSE);
   UpdateWindow(hwnd());
+  // The shell's volume and playback state of before the first skin, now that there are bars.
+  if (const std::optional<int32_t> volume = std::exchange(pending_volume_, std::nullopt)) {
+    const std::shared_ptr<bool> alive = alive_;
+    SetVolume(*volume);
+    if (!*alive) return;
+  }
+  if (const std::optional<PendingPosition> p = std::exchange(pending_position_, std::nullopt)) {
+    SetPosition(p->time_text, p->length_text, p->position, p->length, *p->counters);
+  }
 }
 
 void MainForm::LayOut() {
@@ -196,8 +224,9 @@ void MainForm::LayOut() {
     SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // main.bmp's top 116 rows, 1:1: real skins carry taller sheets with padding below.
   El(main_img).place = {0, 0, main.width(), kNormalHeight};
-  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), main.height()});
+  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), kNormalHeight});
   El(textpanel).PlaceAt(lm::PlacementOf(lm::TEXT_PANEL));
   panel_colour_ =
       ColourOr(main.ReadPixel(layout::kPanelColourSampleMain.x, layout::kPanelColourSampleMain.y),
@@ -241,12 +270,20 @@ void MainForm::LayOut() {
   // Balance.
   const layout::Placement bal = lm::PlacementOf(lm::BALANCE);
   El(bal_pro).PlaceAt(bal);
-  if (bal_offset_ < 0) bal_offset_ = bal.width / 2 - lm::kSliderKnob.width / 2;
+  if (bal_offset_ < 0) {
+    bal_offset_ = bal.width / 2 - lm::kSliderKnob.width / 2;
+    // A balance the shell set before this first skin: the load's report sends its class.
+    if (const auto set = main_logic::SetBalance(pending_balance_.value_or(0),
+                                                {bal.width, lm::kSliderKnob.width})) {
+      bal_offset_ = set->offset;
+    }
+    pending_balance_.reset();
+  }
   El(bal_pro_button)
       .PlaceAt({bal.left + bal_offset_, bal.top + lm::kSliderKnobDrop, lm::kSliderKnob.width,
                 lm::kSliderKnob.height});
   El(bal_pro_button)
-      .Show(layout::SHEET_BALANCE, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
+      .Show(s.balance_sheet, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
   El(bal_pro_button).visible = s.balance_knob;
   ReportBalance(false, true);
 
@@ -380,8 +417,7 @@ void MainForm::WriteKeys() const {
   // Place, volume, shade and docking were only read if the window was ever shown; before
   // that the stored values are still the user's and must not be replaced by the parked place.
   if (shown_once_) {
-    RECT r;
-    GetWindowRect(hwnd(), &r);
+    const RECT r = RestoredBounds();
     ini_.WriteInt(base::kMainSection, "top", r.top);
     ini_.WriteInt(base::kMainSection, "left", r.left);
     ini_.WriteInt(base::kMainSection, "vol", vol_offset_);
@@ -394,6 +430,28 @@ void MainForm::WriteKeys() const {
     ini_.WriteInt(base::kMoveSection, "wz", dock_.offset);
     ini_.WriteInt(base::kMoveSection, "is_wz", dock_.docked ? 1 : 0);
   }
+}
+
+// A minimised window sits at the system's parking place (off screen on Windows): the user's
+// place is the one it is restored to.
+RECT MainForm::RestoredBounds() const {
+  RECT r{};
+  GetWindowRect(hwnd(), &r);
+  if (!IsIconic(hwnd())) return r;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(hwnd(), &placement)) return r;
+  r = placement.rcNormalPosition;
+  // The normal place is kept in work-area coordinates (not for tool windows).
+  if (!(GetWindowLongW(hwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+      OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                 monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+  }
+  return r;
 }
 
 // ---- messages ----
@@ -517,8 +575,19 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     }
     if (e.sheet < 0 || e.sheet >= layout::SHEET_COUNT) continue;
     const skin::SkinBitmap& sheet = skin_->sheets[e.sheet];
+    layout::Rect drawn = e.place;
+    if (i == vol_pro || i == bal_pro) {
+      // A level row is 13 rows copied 1:1 into the 14-row bar; its last row shows main.bmp.
+      drawn.right = std::min(drawn.right, drawn.left + e.source.Width());
+      drawn.bottom = std::min(drawn.bottom, drawn.top + e.source.Height());
+    }
+    if (i == main_img && sheet.height() < e.source.Height()) {
+      // A main.bmp shorter than the window leaves the rest of it black.
+      const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     layout::Rect src, dst;
-    if (!sheet.valid() || !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
+    if (!sheet.valid() || !ClipPiece(e.source, drawn, sheet.width(), sheet.height(), src, dst))
       continue;
     const HGDIOBJ previous = SelectObject(sheet_dc, sheet.handle());
     if (!sheet_original_) sheet_original_ = previous;
@@ -545,13 +614,14 @@ void MainForm::PaintLabels(HDC dc) {
   const layout::Rect& panel = El(textpanel).place;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
-  const int top = panel.top + lm::kStatusLabel.y;
+  const int top = panel.top + label_top_;
   if (labels) {
     if (band_stale_) RenderBand(dc);
     for (const int left : {scroll_.first, scroll_.second}) {
       // A copy wholly outside the panel draws nothing.
       if (band_dc_ && left < panel.Width() && left + move_width_ > 0) {
-        BitBlt(dc, panel.left + left, top, move_width_, panel.Height(), band_dc_, 0, 0, SRCCOPY);
+        BitBlt(dc, panel.left + left, top, move_width_, panel.bottom - top, band_dc_, 0, 0,
+               SRCCOPY);
       }
     }
   }
@@ -571,7 +641,7 @@ void MainForm::RenderBand(HDC like) {
   ReleaseBand();
   band_stale_ = false;
   const int width = std::max(move_width_, 1);
-  const int height = El(textpanel).place.Height();
+  const int height = El(textpanel).place.Height() - label_top_;
   band_dc_ = CreateCompatibleDC(like);
   band_ = CreateCompatibleBitmap(like, width, height);
   if (!band_dc_ || !band_) {

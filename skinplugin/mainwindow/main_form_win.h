@@ -181,6 +181,10 @@ class MainForm : public SkinnedWindow {
   void SetPlace(MainElement e, const main_logic::Rect& place);
   void InvalidateArea(const main_logic::Rect& r) const;
   void InvalidatePanel() const { InvalidateArea(El(textpanel).place); }
+  // balance.bmp, or the volume.bmp a skin without one draws its balance from.
+  skin::layout::SheetId BalanceSheet() const {
+    return skin_ ? skin_->balance_sheet : skin::layout::SHEET_BALANCE;
+  }
   // Sends to the shell; false when the window did not survive the send (stop at once).
   bool Tell(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   bool TellPath(UINT message, const std::string& path, LPARAM lparam = 0);
@@ -192,6 +196,7 @@ class MainForm : public SkinnedWindow {
   void AssignCursors();
   void FirstShow();
   void WriteKeys() const;
+  RECT RestoredBounds() const;
   void OnActivate(bool active);
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
   LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
@@ -281,6 +286,7 @@ class MainForm : public SkinnedWindow {
   int vol_offset_ = -1;  // knob left minus bar left; -1 until the first skin picks full volume
   int bal_offset_ = -1;  // -1 until the first skin centres the knob
   int pos_offset_ = 0;
+  int label_top_ = 1;  // the labels' top inside the text panel (fits the font's descenders)
   COLORREF panel_colour_ = RGB(0, 0, 0);
   COLORREF font_colour_ = RGB(0, 255, 0);
 
@@ -300,6 +306,16 @@ class MainForm : public SkinnedWindow {
   bool scroll_running_ = false;
   std::wstring status_text_;  // text1: the volume or balance read-out while dragging
   bool status_visible_ = false;
+
+  // What the shell set before the first skin gave the bars their size; applied by the load.
+  struct PendingPosition {
+    std::string time_text, length_text;
+    int32_t position = 0, length = 0;
+    main_logic::SetPositionCounters* counters = nullptr;
+  };
+  std::optional<PendingPosition> pending_position_;
+  std::optional<int32_t> pending_volume_;
+  std::optional<int32_t> pending_balance_;
 
   // Interaction state.
   Press press_;

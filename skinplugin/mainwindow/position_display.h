@@ -96,7 +96,7 @@ int32_t PlayerState(bool track_loaded, bool paused);
 int PositionKnobOffset(int64_t position, int64_t length, int bar_width, int knob_width);
 
 // Position a knob release seeks to: last position moved by the knob's travel since the press,
-// scaled to the length; never below 0.
+// scaled to the length; within 0..length.
 int32_t SeekPositionOnRelease(int32_t last_position, int32_t last_length, int knob_offset,
                               int start_offset, int bar_width, int knob_width);
 
