@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "common/text_codec_win.h"
+#include "skinplugin/skin/skin_bitmap_win.h"
+#include "skinplugin/skin/skin_files_win.h"
+#include "skinplugin/skin/skin_layout.h"
 
 namespace frame {
 namespace {
 
 constexpr WORD kTextId = 100;
+constexpr WORD kTitleId = 101;
+constexpr WORD kPictureId = 102;
 
 // A dialog template built in memory (no resource script needed for three lines and a button).
 class DialogTemplate {
@@ -64,9 +69,11 @@ class DialogTemplate {
   std::vector<WORD> words_;
 };
 
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
+      // The picture: the built-in skin's main window face.
+      if (lparam) SendDlgItemMessageW(dialog, kPictureId, STM_SETIMAGE, IMAGE_BITMAP, lparam);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
@@ -87,11 +94,17 @@ void ShowAboutBox(HINSTANCE instance, HWND owner) {
       "Vexillo skin plug-in for Sonarelle\r\n"
       "Version " + version + "\r\n"
       "© 2026 the Sonarelle developers");
-  DialogTemplate t(codec::Utf8ToWide("关于 Vexillo"), 200, 74, 2);
-  t.Item(kTextId, 0x0082 /* static */, SS_CENTER, 10, 10, 180, 34, lines);
-  t.Item(IDOK, 0x0080 /* button */, BS_DEFPUSHBUTTON | WS_TABSTOP, 75, 52, 50, 14,
-         codec::Utf8ToWide("确定"));
-  DialogBoxIndirectParamW(instance, t.get(), owner, &AboutProc, 0);
+  const skin::SkinBitmap picture = skin::SkinBitmap::Decode(skin::SkinResource(
+      instance, skin::layout::SheetOf(skin::layout::SHEET_MAIN).resource));
+  DialogTemplate t(codec::Utf8ToWide("关于"), 220, 166, 4);
+  t.Item(kPictureId, 0x0082 /* static */, SS_BITMAP | SS_CENTERIMAGE, 18, 8, 184, 74, L"");
+  t.Item(kTitleId, 0x0082, SS_CENTER, 10, 88, 200, 10,
+         codec::Utf8ToWide("Sonarelle （WINAMP皮肤调用）插件  V1.0"));
+  t.Item(kTextId, 0x0082, SS_CENTER, 10, 102, 200, 34, lines);
+  t.Item(IDOK, 0x0080 /* button */, BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 144, 50, 14,
+         codec::Utf8ToWide("确 定"));
+  DialogBoxIndirectParamW(instance, t.get(), owner, &AboutProc,
+                          reinterpret_cast<LPARAM>(picture.handle()));
 }
 
 }  // namespace frame

@@ -40,6 +40,7 @@ void WithWindows(F&& body) noexcept {
 std::wstring Path(const char* ansi) { return codec::AnsiToWide(ansi ? ansi : ""); }
 std::string Text(const char* ansi) { return ansi ? ansi : ""; }
 main_ui::MainForm& Main() { return *frame::TheLibrary().main; }
+playlist_ui::ListForm& List() { return *frame::TheLibrary().list; }
 
 constexpr char kListFilter[] = "*.scj";
 constexpr char kEmpty[] = "";
@@ -147,18 +148,35 @@ void __stdcall open_and_close_list(int32_t v) { WithWindows([&] { Main().SetPlay
 
 // ---- playlist ----
 
-void __stdcall add_file(const char*, const char*, abi_bool_arg) { WithWindows([] {}); }
-// Until the playlist window exists the entries go to the main window's interim list, so that
-// what the shell inserts while it handles a dropped file (2091) is there to play.
-void __stdcall insert_file(const char* path, const char* name, abi_bool_arg clear, int32_t index) {
+void __stdcall add_file(const char* path, const char* name, abi_bool_arg clear) {
   WithWindows([&] {
-    frame::TheLibrary().playlist->Insert(Text(path), Text(name), (clear & 0xFF) != 0, index);
+    if (List().table().AddEntry(Text(path), Text(name), (clear & 0xFF) != 0))
+      Main().ForgetLengthText();
+    List().Changed();
   });
 }
-void __stdcall delete_sx_file() { WithWindows([] {}); }
-void __stdcall delete_all_file() { WithWindows([] {}); }
+void __stdcall insert_file(const char* path, const char* name, abi_bool_arg clear, int32_t index) {
+  WithWindows([&] {
+    if (List().table().InsertEntry(Text(path), Text(name), (clear & 0xFF) != 0, index))
+      Main().ForgetLengthText();
+    List().Changed();
+  });
+}
+void __stdcall delete_sx_file() {
+  WithWindows([] {
+    List().table().DeleteSelected();
+    List().Changed();
+  });
+}
+void __stdcall delete_all_file() {
+  WithWindows([] {
+    List().table().DeleteAll();
+    List().Changed();
+  });
+}
+// Valid until the list changes, as the shell expects.
 const char* __stdcall get_cur_select_filepath() {
-  return WithWindows<const char*>(kEmpty, [] { return kEmpty; });
+  return WithWindows<const char*>(kEmpty, [] { return List().table().SelectedPath().c_str(); });
 }
 
 // ---- favourites ----

@@ -37,10 +37,30 @@ void FinishLoad(Library& lib, const std::wstring& path, uint32_t request,
   skin::ReportSkinProblems(lib.main->hwnd(), path, report);
 }
 
+// The first skin brings the playlist window back from where it was parked, shaded when it was
+// at the last exit.
+void UnparkList(Library& lib) {
+  if (!lib.list->parked()) return;
+  lib.list->Unpark();
+  const base::IniFile& ini = lib.main->ini();
+  if (!ini.Exists()) return;
+  ini.PrepareForAccess();
+  const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
+  if (shade == 1) lib.list->set_shade(true);
+  if (shade == 0) lib.list->set_shade(false);
+}
+
 }  // namespace
 
 Library& TheLibrary() {
-  static Library library;
+  static Library library = [] {
+    Library fresh;
+    // Once per load, so that two runs do not shuffle alike.
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    fresh.random.Seed(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ GetCurrentProcessId());
+    return fresh;
+  }();
   return library;
 }
 
@@ -56,23 +76,25 @@ void SkinsCreate() {
   if (lib.main || lib.list) return;
   lib.main = main_ui::MainForm::Create(ThisModule(), base::IniFile::ForHostProgram());
   if (!lib.main) return;
-  lib.list = ListForm::Create(ThisModule(), lib.main->hwnd());
+  lib.list = playlist_ui::ListForm::Create(ThisModule(), *lib.main, lib.random);
   if (!lib.list) {
     lib.main.reset();
     return;
   }
-  lib.playlist = std::make_unique<::main_logic::InterimPlaylist>(lib.random);
   lib.main->SetPlaylistWindow(lib.list->hwnd());
-  lib.main->SetPlaylist(lib.playlist.get());
+  lib.main->SetPlaylist(lib.list.get());
 }
 
 void SkinsFree() {
   Library& lib = TheLibrary();
+  // The playlist window writes its keys through the main window's INI file: it goes first.
+  if (lib.main) {
+    lib.main->SetPlaylist(nullptr);
+    lib.main->SetPlaylistWindow(nullptr);
+  }
   lib.list.reset();
   lib.main.reset();
-  lib.playlist.reset();
   main_ui::SkinnedWindow::UnregisterClasses(ThisModule());
-  UnregisterListClass(ThisModule());
 }
 
 void LoadSkinSource(const std::wstring& path) {
@@ -86,21 +108,12 @@ void LoadSkinSource(const std::wstring& path) {
       // (at the end, with anything else that went wrong), and the load goes on with whatever
       // came out of it.
       source = skin::SkinSource::Archive(path);
-      if (lib.list->parked()) {
-        lib.list->Unpark();
-        const base::IniFile& ini = lib.main->ini();
-        if (ini.Exists()) {
-          ini.PrepareForAccess();
-          const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
-          if (shade == 1) lib.list->set_shade(true);
-          if (shade == 0) lib.list->set_shade(false);
-        }
-      }
+      UnparkList(lib);
     } else {
       // A folder, or nothing at all: the loaders fill every missing piece from the built-in
       // skin.
       source = skin::SkinSource::Folder(path);
-      lib.list->Unpark();
+      UnparkList(lib);
     }
     LoadBothWindows(lib, source);
   } catch (...) {

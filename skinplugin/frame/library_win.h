@@ -12,21 +12,19 @@
 #include <memory>
 #include <string>
 
-#include "skinplugin/frame/list_form_win.h"
-#include "skinplugin/mainwindow/interim_playlist.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/position_display.h"
+#include "skinplugin/playlist/list_form_win.h"
+#include "skinplugin/playlist/playlist_model.h"
 
 namespace frame {
 
 struct Library {
   std::unique_ptr<main_ui::MainForm> main;
-  std::unique_ptr<ListForm> list;
-  // The playlist the main window plays from until the playlist window brings the real one;
-  // created and freed with the windows (after the main window, which refers to it).
-  std::unique_ptr<main_logic::InterimPlaylist> playlist;
+  // The playlist window, which is also the main window's playlist link.
+  std::unique_ptr<playlist_ui::ListForm> list;
   main_logic::SetPositionCounters counters;  // zero at load, kept across skins_free
-  main_logic::ShuffleRandom random;          // seeded at load, never again
+  playlist_logic::ShuffleRandom random;      // seeded from the clock at load
   uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops
 };
 

@@ -132,6 +132,11 @@ class MainForm : public SkinnedWindow {
   bool PlaylistVisible() const;
 
   const base::IniFile& ini() const { return ini_; }
+  // For the playlist window: the loaded skin (its small digits), the length text to report
+  // again after the playing list was replaced, the pause blink a played row ends.
+  const skin::MainSkin* main_skin() const { return skin_.get(); }
+  void ForgetLengthText() { display_.length_text = main_logic::kNoTime; }
+  void StopPauseBlink() { StopBlink(); }
   bool loop() const { return loop_; }
   bool shuffle() const { return shuffle_; }
   bool playlist_open() const { return playlist_open_; }

@@ -4,8 +4,7 @@
 // main window's data feeds (its five small time digits and its two shaded-bar labels).
 //
 // The main window sends what the transport steps return; an implementation repaints its own
-// view before returning. Until the playlist window exists, InterimPlaylist (one list, no view)
-// stands behind this interface.
+// view before returning. The playlist window (playlist/list_form_win.h) stands behind it.
 //
 // Ownership: the library owns the implementation; the main window only refers to it, and both
 // live from skins_create to skins_free. UI thread only; every call may come re-entrantly from

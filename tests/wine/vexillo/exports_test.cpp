@@ -148,7 +148,7 @@ TEST_F(VexilloTest, FirstLoadUnparksThePlaylistWindowAndShowsTheMainWindow) {
   const HWND list = ListWindow();
   RECT r;
   GetWindowRect(list, &r);
-  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(IsWindowVisible(list)) << "the playlist is open at a first start";
   EXPECT_GT(r.left, -GetSystemMetrics(SM_CXSCREEN));
   EXPECT_TRUE(IsWindowVisible(MainWindow()));
   // Every reload lowers the playlist window by 20 before its layout gives the height back.
@@ -188,15 +188,25 @@ TEST_F(VexilloTest, SkinLoadCompletesWithoutHostWindow) {
 
 TEST_F(VexilloTest, AboutBoxIsModalOverTheMainWindowAndNamesTheMaker) {
   CreateAndLoad(temp().Path(L"empty"));
-  DialogWatcher watcher;
+  wt::Picture shot;
+  DialogWatcher watcher(IDOK, [&](HWND box) {
+    Sleep(200);  // let it paint
+    RECT r{};
+    GetWindowRect(box, &r);
+    shot = wt::CaptureScreen(r);
+  });
   lib().Export<aboutform_fn>("aboutform")();  // returns once the watcher closed the box
   ASSERT_EQ(watcher.Count(), 1);
   EXPECT_EQ(watcher.LastOwner(), MainWindow());
   const std::wstring text = watcher.LastText();
+  EXPECT_EQ(watcher.LastCaption(), wt::Utf8ToWide("关于"));
+  EXPECT_NE(text.find(wt::Utf8ToWide("Sonarelle （WINAMP皮肤调用）插件  V1.0")), std::wstring::npos)
+      << text;
   EXPECT_NE(text.find(L"Vexillo skin plug-in for Sonarelle"), std::wstring::npos) << text;
   EXPECT_NE(text.find(L"Version "), std::wstring::npos) << text;
   EXPECT_NE(text.find(wt::Utf8ToWide("© 2026 the Sonarelle developers")), std::wstring::npos);
   EXPECT_TRUE(IsWindowEnabled(MainWindow())) << "the owner is enabled again after the box";
+  if (!ShotsFolder().empty() && !shot.Empty()) wt::SaveBmp24(shot, ShotsFolder() + L"vexillo-about.bmp");
 }
 
 }  // namespace

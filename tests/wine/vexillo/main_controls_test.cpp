@@ -1,6 +1,8 @@
 // The main window's controls: every button's look while held and the requests of its click,
 // the toggles and caption buttons (also on an inactive window), the right-click menu, the
 // wheel, the three sliders' drags and files dropped on the window.
+#include <set>
+
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 
 namespace vt {
@@ -132,14 +134,18 @@ TEST_F(MainWindowTest, NextPreviousAndPlayChooseFromTheListAndReportTheVolume) {
   EXPECT_EQ(host().Of(host::HM_PLAY_PATH)[2].text, "C:\\music\\c.mp3");
 }
 
-TEST_F(MainWindowTest, ShuffleNeverPicksTheLastEntry) {
+// Every entry can come up, the last one too (a draw from all four).
+TEST_F(MainWindowTest, ShuffleReachesEveryEntry) {
   CreateAndLoad(temp().Path(L"empty"));
   InsertEntries(4);
   Click(sj_button);
   ASSERT_TRUE(Query("is_shuffle"));
-  for (int i = 0; i < 20; ++i) Call("next_file");
-  EXPECT_EQ(host().Count(host::HM_PLAY_PATH), 20u);
-  for (const HostMessage& m : host().Of(host::HM_PLAY_PATH)) EXPECT_NE(m.text, "C:\\music\\d.mp3");
+  for (int i = 0; i < 80; ++i) Call("next_file");
+  EXPECT_EQ(host().Count(host::HM_PLAY_PATH), 80u);
+  std::set<std::string> played;
+  for (const HostMessage& m : host().Of(host::HM_PLAY_PATH)) played.insert(m.text);
+  EXPECT_EQ(played, (std::set<std::string>{"C:\\music\\a.mp3", "C:\\music\\b.mp3",
+                                           "C:\\music\\c.mp3", "C:\\music\\d.mp3"}));
 }
 
 TEST_F(MainWindowTest, ToggleButtonsSwitchTheirStateAndLook) {

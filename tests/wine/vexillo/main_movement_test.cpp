@@ -20,12 +20,14 @@ void PlaceWindow(HWND w, int left, int top) {
 
 class Movement : public MainWindowTest {
  protected:
-  // The windows undocked, the main window at (100, 100), the playlist window shown at
-  // (600, 100).
+  // The windows undocked, the main window at (100, 100), the playlist window (275 x 178) shown
+  // at (600, 100).
   void StartUndocked() {
     ASSERT_TRUE(wt::IniWrite(IniPath(), "SKINS WINMAP_MOVE", "is_wz", "0"));
     ASSERT_TRUE(wt::IniWrite(IniPath(), "SKINS MAINFORM", "left", "100"));
     ASSERT_TRUE(wt::IniWrite(IniPath(), "SKINS MAINFORM", "top", "100"));
+    // A playlist window of three rows of tiles, 178 high.
+    ASSERT_TRUE(wt::IniWrite(IniPath(), "SKINS LISTFORM", "height", "178"));
     CreateAndLoad(temp().Path(L"empty"));
     CallInt("open_and_close_list", 1);
     PlaceWindow(ListWindow(), 600, 100);
