@@ -5,9 +5,6 @@
 
 namespace shell {
 
-// The owner-drawn menu style used by the pop-up menus.
-void Tquorplayer::CreateMenuStyle() {}
-
 // The song hint window, created right after the host window.
 void Tquorplayer::CreateHintForm() {}
 
@@ -34,16 +31,27 @@ void Tquorplayer::AssociateExtension(const std::string& extension, const std::st
 // Associates every decoder filter item while the stored file-type list is empty.
 void Tquorplayer::AssociateAtStart() {}
 
-// Rebuilds the skins menu from skins_dir (start-up and the skins folder watcher).
-void Tquorplayer::BuildSkinsMenu() {}
-
-// Opens the command-line file (start-up, HM_OPEN_FILE), playing it when `play` is set.
-void Tquorplayer::OpenCommandFile(const std::string& text, bool play) {}
-
-// The "播放" command of listMenu1 (auto-play at start-up).
-void Tquorplayer::PlayItemClick() {}
-
 // Colours of the song hint window.
 void Tquorplayer::ColourHintWindow(int32_t back_color, int32_t font_color) {}
+
+// The about box, shown modally ("关于本软件").
+void Tquorplayer::ShowAboutBox() {}
+
+// The settings dialog, created once, shown not modally, with tree node `node` selected and,
+// for `page` >= 0, that page of its hotkey page control.
+void Tquorplayer::ShowSettingsDialog(int node, int page) {}
+
+// The open-URL dialog, created once, shown not modally.
+void Tquorplayer::ShowOpenUrlDialog() {}
+
+// The folder picker "浏览文件夹", shown modally and freed (AddFolder brackets it).
+void Tquorplayer::ShowFolderPicker() {}
+
+// The song hint for a file that starts playing (only while the tray icon is on).
+void Tquorplayer::ShowSongHint(const std::string& path, const std::string& name) {}
+
+// Whether the song hint window shows, and its time text (the playback poll keeps it current).
+bool Tquorplayer::SongHintVisible() { return false; }
+void Tquorplayer::SetSongHintTime(const std::string& text) {}
 
 }  // namespace shell
