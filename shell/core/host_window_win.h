@@ -148,6 +148,7 @@ class Tquorplayer : public HostState {
   void OnDirChange(WPARAM id);
   void OnClose();
   void StartPlayback(const std::string& text, bool address);
+  void NotifyDisplayChange(HMODULE decoder);
 
   void FormCreate();
   void FormClose();

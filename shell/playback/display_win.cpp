@@ -27,14 +27,20 @@ LRESULT CALLBACK ApplicationHook(int code, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
+// After full screen or restore the tools hear the display state with empty texts and volume 50.
+void Tquorplayer::NotifyDisplayChange(HMODULE dec) {
+  const bool full_screen = decoder::get_windows_zt(dec) != 0;
+  const bool visible = decoder::get_formvisible(dec) != 0;
+  NotifyTools("", "", full_screen, player_state, 50, visible);
+}
+
 void Tquorplayer::FullScreenItemClick() {
   HMODULE dec = CurrentDecoder();
   if (!plugin::Has(dec, "get_windows_zt") || decoder::get_windows_zt(dec) == 1) return;
   if (!decoder::set_windows_size(dec, kFullScreen) && plugin::Has(dec, "set_windows_size"))
     return;
   if (!decoder::set_top(dec, false) && plugin::Has(dec, "set_top")) return;
-  NotifyTools("", "", decoder::get_windows_zt(dec) != 0, player_state, 50,
-              decoder::get_formvisible(dec) != 0);
+  NotifyDisplayChange(dec);
 }
 
 void Tquorplayer::RestoreItemClick() {
@@ -42,8 +48,7 @@ void Tquorplayer::RestoreItemClick() {
   if (!dec) return;
   if (!decoder::set_windows_size(dec, kRestore) && plugin::Has(dec, "set_windows_size")) return;
   if (!decoder::set_top(dec, dis_is_top) && plugin::Has(dec, "set_top")) return;
-  NotifyTools("", "", decoder::get_windows_zt(dec) != 0, player_state, 50,
-              decoder::get_formvisible(dec) != 0);
+  NotifyDisplayChange(dec);
 }
 
 void Tquorplayer::SetDisplaySize(int32_t mode) {
