@@ -27,6 +27,13 @@ class CommandTest : public PlayerTest {
     return out;
   }
   size_t LogSize(const std::wstring& plugin) const { return Log(plugin).size(); }
+  // The calls of `plugin` from `from` once `name` has been called `count` times in all.
+  std::vector<std::string> CallsAfter(const std::wstring& plugin, size_t from,
+                                      const std::string& name, size_t count = 1) {
+    WaitLog(plugin, name, count, 8000);
+    return CallsSince(plugin, from);
+  }
+
 
   // Sends a message and waits for its handler (10 s at most).
   bool Send(UINT message, WPARAM wparam, LPARAM lparam) const {

@@ -181,8 +181,9 @@ TEST_F(CommandTest, MainMenuPopsUpStyledAtTheCursor) {
   GetWindowRect(menu, &r);
   EXPECT_NEAR(r.left, 300, 2);
   EXPECT_NEAR(r.top, 200, 2);
-  // The pointer over an entry low in the menu, so that the picture shows a chosen entry too.
-  SetCursorPos(r.left + 90, r.bottom - 126);
+  // Two steps up from the top choose the entry before "退出", so the picture shows a chosen one.
+  PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
   Sleep(300);
   const wt::Picture pic = wt::CaptureScreen(r);
   if (!build_paths::Shots().empty()) wt::SaveBmp24(pic, build_paths::Shots() + L"shell-main-menu.bmp");
