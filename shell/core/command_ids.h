@@ -83,6 +83,22 @@ enum CommandId : uint16_t {
   kDisVolumeDown = 3042,   // "减少音量 -"
   kDisMute = 3043,         // "静音"
   kDisFileInfo = 3034,     // MenuItem34 "文件属性"
+
+  // ---- rwl_menu (the main tray icon) ----
+  kTrayAbout = 4079,          // N79 "关于本软件...."
+  kTrayPlay = 4036,           // MenuItem36 "播放"
+  kTrayPause = 4037,          // MenuItem37 "暂停"
+  kTrayStop = 4038,           // MenuItem38 "停止"
+  kTrayPrev = 4046,           // objectN46TMenuItem1 "上一个 -"
+  kTrayNext = 4039,           // MenuItem39 "下一个 +"
+  kTrayIconOff = 4045,        // MenuItem45 "关闭任务栏图标"
+  kTrayHintSettings = 4088,   // N88 "提示窗口-配置.."
+  kTrayIconSettings = 4086,   // N86 "任务栏图标-设置.."
+  kTrayExit = 4047,           // MenuItem47 "退出"
+
+  // ---- rwl_menu2 (the control tray icons) ----
+  kControlIconsOff = 4083,    // N83 "关闭 - 任务栏（控制）图标"
+  kControlIconsSettings = 4084,  // N84 "设置.."
 };
 
 // Entries under "皮肤" from the third on: kSkinItemFirst + their index in skin_paths.

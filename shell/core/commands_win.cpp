@@ -12,7 +12,8 @@ void RunCommand(Tquorplayer& host, uint32_t id) { host.RunCommand(id); }
 
 void Tquorplayer::RunCommand(uint32_t id) {
   using namespace cmd;
-  for (HMENU m : {menus.mainMenu1, menus.listMenu1, menus.disMenu1})
+  for (HMENU m : {menus.mainMenu1, menus.listMenu1, menus.disMenu1, menus.rwl_menu,
+                  menus.rwl_menu2})
     if (m) EnableMenuItem(m, id, MF_BYCOMMAND | MF_ENABLED);
   HMODULE skin = CurrentSkin();
   switch (id) {
@@ -113,6 +114,20 @@ void Tquorplayer::RunCommand(uint32_t id) {
     case kDisMute: RunCommand(kMute); break;
     case kDisFileInfo: RunCommand(kFileInfo); break;
 
+    // ---- rwl_menu and rwl_menu2 ----
+    case kTrayAbout: RunCommand(kAbout); break;
+    case kTrayPlay: RunCommand(kListPlay); break;
+    case kTrayPause: RunCommand(kPause); break;
+    case kTrayStop: RunCommand(kStop); break;
+    case kTrayPrev: RunCommand(kPrev); break;
+    case kTrayNext: RunCommand(kNext); break;
+    case kTrayIconOff: RunCommand(kTrayIcon); break;
+    case kTrayHintSettings: ShowSettingsDialog(4, -1); break;
+    case kTrayIconSettings: ShowSettingsDialog(2, -1); break;
+    case kTrayExit: RunCommand(kExit); return;
+    case kControlIconsOff: CloseControlIconsItemClick(); break;
+    case kControlIconsSettings: ShowSettingsDialog(2, -1); break;
+
     default:
       if (id >= kSkinItemFirst && id <= kSkinItemLast) SkinMenuItemClick(id - kSkinItemFirst);
       return;
@@ -124,7 +139,9 @@ void Tquorplayer::RunCommand(uint32_t id) {
 void Tquorplayer::PlayItemClick() { RunCommand(cmd::kListPlay); }
 
 void Tquorplayer::StyleMenus() {
-  for (HMENU m : {menus.mainMenu1, menus.listMenu1, menus.disMenu1}) menus.style.Apply(m);
+  for (HMENU m : {menus.mainMenu1, menus.listMenu1, menus.disMenu1, menus.rwl_menu,
+                  menus.rwl_menu2})
+    menus.style.Apply(m);
 }
 
 void Tquorplayer::CreateMenuStyle() {
@@ -132,18 +149,14 @@ void Tquorplayer::CreateMenuStyle() {
   StyleMenus();
 }
 
-namespace {
-
-void PopupAtCursor(HWND owner, HMENU menu) {
+void Tquorplayer::PopupAtCursor(HMENU menu) {
   POINT at;
   GetCursorPos(&at);
   // The owner must be the foreground window, or the menu would not close on a click elsewhere.
-  SetForegroundWindow(owner);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
-  PostMessageW(owner, WM_NULL, 0, 0);
+  SetForegroundWindow(hwnd_);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
 }
-
-}  // namespace
 
 void Tquorplayer::PopupMainMenu() {
   HMODULE skin = CurrentSkin();
@@ -153,12 +166,12 @@ void Tquorplayer::PopupMainMenu() {
   menus.Check(cmd::kAlwaysOnTop, is_top);
   menus.Check(cmd::kTrayIcon, tray_icon_checked);
   StyleMenus();
-  PopupAtCursor(hwnd_, menus.mainMenu1);
+  PopupAtCursor(menus.mainMenu1);
 }
 
 void Tquorplayer::PopupListMenu() {
   StyleMenus();
-  PopupAtCursor(hwnd_, menus.listMenu1);
+  PopupAtCursor(menus.listMenu1);
 }
 
 }  // namespace shell

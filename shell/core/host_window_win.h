@@ -93,6 +93,9 @@ class Tquorplayer : public HostState {
   void RunCommand(uint32_t id);
   void PopupMainMenu();
   void PopupListMenu();
+  // Pops `menu` up at the mouse cursor with the host window as its owner (the tray menus
+  // rwl_menu and rwl_menu2 too; run StyleMenus before).
+  void PopupAtCursor(HMENU menu);
   void StyleMenus();
   void OpenFilesDialog();
   void AddFilesDialog();

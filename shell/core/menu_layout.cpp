@@ -135,7 +135,33 @@ constexpr MenuRow kDis[] = {
     Item(kDisFileInfo, "文件属性"),
 };
 
+constexpr MenuRow kRwl[] = {
+    Item(kTrayAbout, "关于本软件...."),
+    Sep(),
+    Item(kTrayPlay, "播放"),
+    Item(kTrayPause, "暂停"),
+    Item(kTrayStop, "停止"),
+    Sep(),
+    Item(kTrayPrev, "上一个 -"),
+    Item(kTrayNext, "下一个 +"),
+    Sep(),
+    Item(kTrayIconOff, "关闭任务栏图标"),
+    Sep(),
+    Item(kTrayHintSettings, "提示窗口-配置.."),
+    Item(kTrayIconSettings, "任务栏图标-设置.."),
+    Sep(),
+    Item(kTrayExit, "退出"),
+};
+
+constexpr MenuRow kRwl2[] = {
+    Item(kControlIconsOff, "关闭 - 任务栏（控制）图标"),
+    Item(kControlIconsSettings, "设置.."),
+};
+
 }  // namespace
+
+std::span<const MenuRow> RwlMenu() { return kRwl; }
+std::span<const MenuRow> RwlMenu2() { return kRwl2; }
 
 std::span<const MenuRow> MainMenu1() { return kMain; }
 std::span<const MenuRow> ListMenu1() { return kList; }

@@ -18,6 +18,8 @@ struct MenuRow {
 std::span<const MenuRow> MainMenu1();
 std::span<const MenuRow> ListMenu1();
 std::span<const MenuRow> DisMenu1();
+std::span<const MenuRow> RwlMenu();   // the main tray icon's menu
+std::span<const MenuRow> RwlMenu2();  // the control tray icons' menu
 
 // The submenu "皮肤" of mainMenu1: the skins follow its first two entries.
 inline constexpr const char kSkinsSubmenu[] = "皮肤";

@@ -42,10 +42,12 @@ void ShellMenus::Build() {
   mainMenu1 = BuildPopup(menus::MainMenu1(), &skins);
   listMenu1 = BuildPopup(menus::ListMenu1(), nullptr);
   disMenu1 = BuildPopup(menus::DisMenu1(), nullptr);
+  rwl_menu = BuildPopup(menus::RwlMenu(), nullptr);
+  rwl_menu2 = BuildPopup(menus::RwlMenu2(), nullptr);
 }
 
 void ShellMenus::Destroy() {
-  for (HMENU* m : {&mainMenu1, &listMenu1, &disMenu1}) {
+  for (HMENU* m : {&mainMenu1, &listMenu1, &disMenu1, &rwl_menu, &rwl_menu2}) {
     if (*m) DestroyMenu(*m);
     *m = nullptr;
   }
@@ -53,12 +55,12 @@ void ShellMenus::Destroy() {
 }
 
 void ShellMenus::Check(UINT id, bool on) const {
-  for (HMENU m : {mainMenu1, listMenu1, disMenu1})
+  for (HMENU m : {mainMenu1, listMenu1, disMenu1, rwl_menu, rwl_menu2})
     if (m) CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool ShellMenus::IsChecked(UINT id) const {
-  for (HMENU m : {mainMenu1, listMenu1, disMenu1}) {
+  for (HMENU m : {mainMenu1, listMenu1, disMenu1, rwl_menu, rwl_menu2}) {
     if (!m) continue;
     const UINT state = GetMenuState(m, id, MF_BYCOMMAND);
     if (state != static_cast<UINT>(-1)) return (state & MF_CHECKED) != 0;

@@ -11,6 +11,8 @@ struct ShellMenus {
   HMENU mainMenu1 = nullptr;
   HMENU listMenu1 = nullptr;
   HMENU disMenu1 = nullptr;
+  HMENU rwl_menu = nullptr;   // main tray icon
+  HMENU rwl_menu2 = nullptr;  // control tray icons
   HMENU skins = nullptr;  // "皮肤" of mainMenu1
   MenuStyle style;
 

@@ -66,11 +66,7 @@ void Tquorplayer::DisMenu1Popup() {
 
 void Tquorplayer::PopupDisMenu() {
   DisMenu1Popup();
-  POINT at;
-  GetCursorPos(&at);
-  SetForegroundWindow(hwnd_);
-  TrackPopupMenu(menus.disMenu1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
-  PostMessageW(hwnd_, WM_NULL, 0, 0);
+  PopupAtCursor(menus.disMenu1);
 }
 
 void Tquorplayer::DisformPosition(LPARAM mode) {

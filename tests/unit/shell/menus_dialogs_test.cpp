@@ -58,6 +58,15 @@ TEST(Menus, ListAndDisplayMenuCaptionsAsDesigned) {
                                       "减少音量 -", "静音", "]", "文件属性"}));
 }
 
+TEST(Menus, TrayMenuCaptionsAsDesigned) {
+  EXPECT_EQ(Captions(menus::RwlMenu()),
+            (std::vector<std::string>{"关于本软件....", "播放", "暂停", "停止", "上一个 -",
+                                      "下一个 +", "关闭任务栏图标", "提示窗口-配置..",
+                                      "任务栏图标-设置..", "退出"}));
+  EXPECT_EQ(Captions(menus::RwlMenu2()),
+            (std::vector<std::string>{"关闭 - 任务栏（控制）图标", "设置.."}));
+}
+
 TEST(Menus, SkinsFollowTheFirstTwoEntriesOfTheSkinsSubmenuAndIdsAreUnique) {
   // "皮肤" holds "浏览外观 ..." and a separator; the skins are its entries from the third on.
   const auto rows = menus::MainMenu1();
@@ -73,7 +82,8 @@ TEST(Menus, SkinsFollowTheFirstTwoEntriesOfTheSkinsSubmenuAndIdsAreUnique) {
 
   std::set<uint16_t> ids;
   size_t items = 0;
-  for (auto list : {menus::MainMenu1(), menus::ListMenu1(), menus::DisMenu1()})
+  for (auto list : {menus::MainMenu1(), menus::ListMenu1(), menus::DisMenu1(),
+                    menus::RwlMenu(), menus::RwlMenu2()})
     for (const menus::MenuRow& r : list)
       if (r.kind == menus::Row::item) {
         ++items;

@@ -82,6 +82,12 @@ TEST_F(CommandTest, EveryMenuItemRunsItsCommand) {
       {"下一个 ", cmd::kDisNext, {}, {"next_file"}},
       {"音 量 静音", cmd::kDisMute, {}, {"set_vol|0"}},
       {"文件属性", cmd::kDisFileInfo, {"fileinfo|" + song}, {"get_cur_select_filepath"}},
+      // The tray icons' menus.
+      {"tray 播放", cmd::kTrayPlay, {}, {"play"}},
+      {"tray 暂停", cmd::kTrayPause, {}, {"pause"}},
+      {"tray 停止", cmd::kTrayStop, {}, {"stop"}},
+      {"上一个 -", cmd::kTrayPrev, {}, {"prev_file"}},
+      {"下一个 +", cmd::kTrayNext, {}, {"next_file"}},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.note);
@@ -208,6 +214,78 @@ TEST_F(CommandTest, MainMenuPopsUpStyledAtTheCursor) {
 
   PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000)) << "menu stays open";
+  EndPlayer();
+}
+
+}  // namespace
+
+namespace {
+
+// The display menu, opened by a right press in the decoder's display window (answer 4).
+class DisplayMenuTest : public CommandTest {
+ protected:
+  // Plays a file and opens the display menu of the running player `pid`; its height, or 0
+  // when none showed.
+  int OpenDisplayMenu(DWORD pid, const wchar_t* shot) {
+    SendText(HM_PLAY_PATH, song_, 0);
+    SetCursorPos(200, 150);
+    EXPECT_TRUE(PostMessageW(host_, WM_RBUTTONDOWN, MK_RBUTTON, 0));
+    const HWND menu = WaitForMenu(pid, 5000);
+    if (!menu) return 0;
+    Sleep(300);
+    RECT r;
+    GetWindowRect(menu, &r);
+    if (shot && !build_paths::Shots().empty())
+      wt::SaveBmp24(wt::CaptureScreen(r), build_paths::Shots() + shot);
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    return r.bottom - r.top;
+  }
+  static std::string Script(int windows_zt) {
+    return "filter=*.mp3;\r\ncur_dis=4\r\nlack=get_time\r\nwindows_zt=" +
+           std::to_string(windows_zt) + "\r\n";
+  }
+  std::string song_ = MediaFile(L"film.mp3");
+};
+
+TEST_F(DisplayMenuTest, FullScreenHidesAlwaysOnTopAndIsNotAskedForTwice) {
+  AddPlugin(kToolDouble, kTool);
+  StartWith("", Script(0));
+  const int windowed = OpenDisplayMenu(player_.Id(), L"shell-display-menu.bmp");
+  EndPlayer();
+
+  // The same player again, its decoder now reporting full screen.
+  ASSERT_TRUE(folder_.Write(L"Plugins\\dec.script", Script(1)));
+  wt::Process again;
+  ASSERT_TRUE(again.Start({folder_.Path(L"Sonarelle.exe"), L"", folder_.Root(),
+                           {{L"SONARELLE_DOUBLE_LOG_DIR", folder_.Path(L"logs")}}}));
+  host_ = wt::WaitForWindow(again.Id(), L"Tquorplayer", kStartTimeoutMs);
+  ASSERT_NE(host_, nullptr);
+  WaitLog(kSkin, "get_list_filter", 2);
+  const int full = OpenDisplayMenu(again.Id(), nullptr);
+  ASSERT_GT(windowed, 0);
+  ASSERT_GT(full, 0);
+  // "总在最上层" and its separator are out: one entry and one separator shorter.
+  EXPECT_LT(full, windowed);
+  EXPECT_LT(windowed - full, 60);
+
+  // "全屏显示" while the decoder already shows full screen: nothing, and the tools hear nothing.
+  const size_t d = LogSize(kDec), t = LogSize(kTool);
+  ASSERT_TRUE(Send(WM_COMMAND, cmd::kDisFullScreen, 0));
+  EXPECT_EQ(CallsSince(kDec, d), (std::vector<std::string>{"get_windows_zt"}));
+  EXPECT_EQ(CallsSince(kTool, t), std::vector<std::string>{});
+  EXPECT_TRUE(again.EndByMessage(host_, HM_CLOSE, kEndTimeoutMs));
+}
+
+TEST_F(CommandTest, ADecoderWithoutTheDisplayQuestionNeverOpensTheDisplayMenu) {
+  const std::string song = MediaFile(L"film.mp3");
+  StartWith("", "filter=*.mp3;\r\nlack=get_time,is_cur_dis_windows\r\n");
+  SendText(HM_PLAY_PATH, song, 0);
+  ASSERT_TRUE(PostMessageW(host_, WM_RBUTTONDOWN, MK_RBUTTON, 0));
+  ASSERT_TRUE(PostMessageW(host_, WM_LBUTTONDBLCLK, MK_LBUTTON, 0));
+  ASSERT_TRUE(Send(WM_NULL, 0, 0));  // both posted messages are through
+  EXPECT_EQ(WaitForMenu(player_.Id(), 1000), nullptr);
+  EXPECT_EQ(wt::CountCalls(Log(kDec), "set_windows_size"), 0u);
   EndPlayer();
 }
 
