@@ -101,16 +101,16 @@ TEST_F(CommandTest, PollFeedsTheSkinAndTheToolsWhatTheDecoderReports) {
   EndPlayer();
 }
 
-TEST_F(CommandTest, IdleToolsAreFedTenTimesASecondAndAtOnceWhenSomethingChanges) {
+TEST_F(CommandTest, IdleToolsAreFedFourTimesASecondAndAtOnceWhenSomethingChanges) {
   AddPlugin(kToolDouble, kTool);
   StartWith("", "");
-  // Nothing plays: the feed runs every 100 ms, not on every 10 ms tick.
+  // Nothing plays: the feed runs every 250 ms, not on every 10 ms tick.
   WaitLog(kTool, "get_player_data", 1, 5000);
   const size_t before = wt::CountCalls(Log(kTool), "get_player_data");
   Sleep(2000);
   const size_t fed = wt::CountCalls(Log(kTool), "get_player_data") - before;
-  EXPECT_GE(fed, 5u) << "idle tools are no longer fed";
-  EXPECT_LE(fed, 24u) << "idle tools are fed more often than every 100 ms";
+  EXPECT_GE(fed, 3u) << "idle tools are no longer fed";
+  EXPECT_LE(fed, 10u) << "idle tools are fed more often than every 250 ms";
 
   // A change reaches the tools before the message returns.
   const uint64_t sent = wt::PreciseNow();
