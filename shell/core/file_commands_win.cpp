@@ -27,6 +27,16 @@ constexpr size_t kAnswerRoom = 64 * 1024;  // characters for a multiple selectio
 
 std::string Ansi(const char* utf8) { return codec::Utf8ToAnsi(utf8); }
 
+// The system's file dialogs, loaded at their first use: the dialog library brings the shell's
+// libraries along, which would add about 11 MiB and start-up time to every run.
+BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
+  using DialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
+  const auto fn = reinterpret_cast<DialogFn>(reinterpret_cast<void*>(
+      lib ? GetProcAddress(lib, save ? "GetSaveFileNameW" : "GetOpenFileNameW") : nullptr));
+  return fn ? fn(ofn) : FALSE;
+}
+
 // Runs the system's open or save dialog; the chosen files (ANSI), none when cancelled.
 std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ansi, DWORD flags,
                                        bool save) {
@@ -40,7 +50,7 @@ std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ans
   ofn.lpstrFile = answer.data();
   ofn.nMaxFile = static_cast<DWORD>(answer.size());
   ofn.Flags = flags | OFN_EXPLORER | OFN_NOCHANGEDIR;
-  const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  const BOOL ok = FileDialog(&ofn, save);
   std::vector<std::string> files;
   if (!ok) return files;
   for (const std::wstring& f : dialogs::ChosenFiles(answer)) files.push_back(codec::WideToAnsi(f));

@@ -115,6 +115,7 @@ void MenuStyle::Apply(HMENU menu) {
       item.text = text;
       item.separator = (info.fType & MFT_SEPARATOR) != 0;
       item.submenu = info.hSubMenu != nullptr;
+      item.size = ItemSize(item);
       MENUITEMINFOW set{};
       set.cbSize = sizeof set;
       set.fMask = MIIM_FTYPE | MIIM_DATA;
@@ -123,7 +124,7 @@ void MenuStyle::Apply(HMENU menu) {
       SetMenuItemInfoW(menu, i, TRUE, &set);
     }
     item.submenu = info.hSubMenu != nullptr;
-    height += ItemSize(item).cy;
+    height += item.size.cy;
     if (info.hSubMenu) Apply(info.hSubMenu);
   }
   heights_[menu] = height;
@@ -133,7 +134,7 @@ bool MenuStyle::Measure(MEASUREITEMSTRUCT* m) {
   if (m->CtlType != ODT_MENU) return false;
   const Item* item = Of(m->itemData);
   if (!item) return false;
-  const SIZE s = ItemSize(*item);
+  const SIZE s = item->size;
   // The system adds room for a check mark of its own to every menu item.
   m->itemWidth = std::max<LONG>(s.cx - GetSystemMetrics(SM_CXMENUCHECK), 40);
   m->itemHeight = s.cy;

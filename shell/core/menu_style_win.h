@@ -29,6 +29,7 @@ class MenuStyle {
     std::wstring text;
     bool separator = false;
     bool submenu = false;
+    SIZE size{};  // measured when the text was taken
   };
   void MakeFonts();
   SIZE ItemSize(const Item& item);
