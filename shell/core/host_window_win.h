@@ -107,10 +107,14 @@ class Tquorplayer : public HostState {
   void SkinMenuItemClick(int index);
   void LowerTopmost();
   void RestoreTopmost();
+  void CreateMenuStyle();  // builds the menus and gives them their look (FormCreate)
+  void BuildSkinsMenu();   // start-up and the skins folder watcher
+  // The file from the command line or a second start (HM_OPEN_FILE), played when `play`.
+  void OpenCommandFile(const std::string& text, bool play);
+  void PlayItemClick();  // listMenu1 "播放" (auto-play at start-up)
   ShellMenus menus;
 
   // ---- steps that belong to later parts (pending_parts_win.cpp) ----
-  void CreateMenuStyle();
   void CreateHintForm();
   void TrayIconItemClick();           // "起动任务栏图标"
   void ControlIconsItemClick();       // "任务栏（控制）图标"
@@ -121,9 +125,6 @@ class Tquorplayer : public HostState {
                           const std::string& program, const std::string& icon,
                           const std::string& description);
   void AssociateAtStart();
-  void BuildSkinsMenu();
-  void OpenCommandFile(const std::string& text, bool play);
-  void PlayItemClick();  // listMenu1 "播放"
   void ColourHintWindow(int32_t back_color, int32_t font_color);
   // Dialogs and windows of later parts, opened by the commands here.
   void ShowAboutBox();                             // "关于本软件"
