@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include "shell/core/ansi_text_win.h"
 #include "shell/core/host_window_win.h"
 #include "shell/core/single_instance_win.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  text::UseSystemCodePage();
   // A broken plug-in library fails to load quietly instead of raising a system dialog.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   if (shell::AnotherInstanceRuns()) {

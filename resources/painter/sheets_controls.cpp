@@ -86,7 +86,8 @@ void ToggleButton(Image& img, Rect r, ToggleKind kind, bool on, bool pressed) {
 void VolumeRow(Image& img, int n) {
   const Rect row = L::slider::VolumeRow(n, img.width());
   const int bar_top = L::mainwin::PlacementOf(L::mainwin::VOLUME).top;
-  // The 15 source rows are squeezed into 14; the last one repeats the one above it.
+  // The bar shows the cell's top 13 rows; its 14th row comes from main.bmp, which copies this
+  // cell's 14th row (the lit edge below the wedge). The 15th repeats the 14th's body colour.
   for (int line = 0; line < L::slider::kRowPitch; ++line) {
     HLine(img, row.left, row.right, row.top + line,
           BodyAt(bar_top + std::min(line, L::slider::kRowPitch - 2)));
@@ -149,11 +150,7 @@ Image PaintCbuttons() {
     TransportButton(img, RectOf(b.normal), b.symbol, false);
     TransportButton(img, RectOf(b.pressed), b.symbol, true);
   }
-  // The eject pieces share a row: draw the normal look 16 rows high, so that its 17th row is
-  // the pressed look's top edge, an outline row like its own bottom edge.
-  const Rect open = RectOf(OPEN_NORMAL);
-  TransportButton(img, {open.left, open.top, open.right, RectOf(OPEN_PRESSED).top}, SYM_EJECT,
-                  false);
+  TransportButton(img, RectOf(OPEN_NORMAL), SYM_EJECT, false);
   TransportButton(img, RectOf(OPEN_PRESSED), SYM_EJECT, true);
   return img;
 }

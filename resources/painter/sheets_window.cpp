@@ -1,5 +1,6 @@
 // main.bmp and titlebar.bmp: the window body with its read-out glass, and the caption band in
 // its four looks (active, inactive, and the same two for the shaded strip).
+#include <tuple>
 #include <string_view>
 
 #include "resources/painter/fonts.h"
@@ -231,6 +232,17 @@ Image PaintMain() {
   const auto bar = L::mainwin::PlacementOf(L::mainwin::POSBAR);
   const Image posbar = PaintPosbar();
   img.Draw(posbar, L::posbar::RectOf(L::posbar::BACKGROUND), bar.left, bar.top);
+
+  // The sliders show 13 rows of each level cell; their bars' 14th row is main.bmp's, so it
+  // carries the cells' own 14th row (the same in every cell): the volume wedge's lit edge.
+  for (const auto& [spot, sheet, cell] :
+       {std::tuple{L::mainwin::VOLUME, PaintVolume(), L::slider::VolumeRow(1, L::SheetOf(L::SHEET_VOLUME).size.width)},
+        std::tuple{L::mainwin::BALANCE, PaintBalance(), L::slider::BalanceRow(1)}}) {
+    const auto at = L::mainwin::PlacementOf(spot);
+    const int last = L::slider::kRowHeight;
+    img.Draw(sheet, {cell.left, cell.top + last, cell.right, cell.top + last + 1}, at.left,
+             at.top + last);
+  }
 
   // Emblem at the bottom right: a ring with a sound wave.
   const Vec c{253.5, 96.5};

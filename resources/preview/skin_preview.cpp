@@ -86,9 +86,14 @@ Image MainWindow(const Sheets& s, const MainState& st) {
   }
   const auto vol = PlacementOf(VOLUME);
   const int vol_row = 1 + st.volume_percent * (L::slider::kVolumeRows - 1) / 100;
-  Piece(w, s.volume, L::slider::VolumeRow(vol_row, s.volume.width()),
-        {vol.left, vol.top, s.volume.width(), vol.height});
-  Piece(w, s.balance, L::slider::BalanceRow(1), PlacementOf(BALANCE));
+  // Level rows are copied 1:1 into the bars' top rows; the bars' last row stays main.bmp.
+  const L::Rect vol_row_rect = L::slider::VolumeRow(vol_row, s.volume.width());
+  Piece(w, s.volume, vol_row_rect,
+        {vol.left, vol.top, vol_row_rect.Width(), vol_row_rect.Height()});
+  const auto bal = PlacementOf(BALANCE);
+  const L::Rect bal_row_rect = L::slider::BalanceRow(1);
+  Piece(w, s.balance, bal_row_rect,
+        {bal.left, bal.top, bal_row_rect.Width(), bal_row_rect.Height()});
   const L::Size digit = L::numbers::DigitSize({s.numbers.width(), s.numbers.height()});
   const auto state = PlacementOf(STATE);
   Piece(w, s.playpaus,

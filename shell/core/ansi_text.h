@@ -1,16 +1,30 @@
 // Text rules for the program's 8-bit ANSI texts (file names, INI values, plug-in texts).
-// The users' code page is 936 (GBK), a double-byte code page whose trail bytes include '\' and
-// the ASCII letters: splitting a path or lower-casing it byte by byte would cut or change a
-// Chinese character, so the walks below step over a lead byte and its trail byte together.
+// The users' code page is usually 936 (GBK), a double-byte code page whose trail bytes include
+// '\' and the ASCII letters: splitting a path or lower-casing it byte by byte would cut or change
+// a Chinese character, so the walks below step over a lead byte and its trail byte together.
+// Which bytes lead is the system code page's business: under 1252 "é" (0xE9) is a letter of its
+// own, and taking it for a lead byte would swallow the "\" after "Café".
 // Lower-casing touches ASCII letters only, as the system's own comparisons of file names here do.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace text {
 
-// A byte that starts a two-byte character in the double-byte code pages in use.
-inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+// For each byte value: does it start a two-byte character?
+using LeadByteSet = std::array<bool, 256>;
+
+// The set in use. The program fills it from the system's code page once at start, before any
+// other thread runs (UseSystemCodePage, ansi_text_win.h); until then no byte leads, as in every
+// single-byte code page. Tests choose theirs with SetLeadBytes.
+inline LeadByteSet& CurrentLeadBytes() {
+  static LeadByteSet set{};
+  return set;
+}
+inline void SetLeadBytes(const LeadByteSet& set) { CurrentLeadBytes() = set; }
+
+inline bool IsLeadByte(unsigned char c) { return CurrentLeadBytes()[c]; }
 
 inline std::string Lower(std::string_view s) {
   std::string out(s);

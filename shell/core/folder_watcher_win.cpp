@@ -6,8 +6,11 @@
 namespace shell {
 namespace {
 
-// Quiet time after the last change before the folder is reported.
+// A burst of changes is reported once the folder has been quiet this long...
 constexpr DWORD kSettleMs = 150;
+// ...or this long after its first change, whichever comes first: a file rewritten without
+// pause beside the plug-ins (a tool's own log) must not keep a library copied in unbound.
+constexpr ULONGLONG kMaxDelayMs = 1000;
 
 constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                   FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
@@ -58,14 +61,32 @@ void FolderWatcher::Deactivate() {
 void FolderWatcher::Run(HANDLE change, HANDLE stop) {
   const HANDLE waits[2] = {stop, change};
   bool changed = false;
+  ULONGLONG quiet_at = 0;  // report when nothing changed since
+  ULONGLONG latest_at = 0;  // report at the latest (kMaxDelayMs after the burst's first change)
   for (;;) {
-    const DWORD r = WaitForMultipleObjects(2, waits, FALSE, changed ? kSettleMs : INFINITE);
+    DWORD wait = INFINITE;
+    if (changed) {
+      const ULONGLONG now = GetTickCount64();
+      const ULONGLONG due = quiet_at < latest_at ? quiet_at : latest_at;
+      wait = due > now ? static_cast<DWORD>(due - now) : 0;
+    }
+    const DWORD r = WaitForMultipleObjects(2, waits, FALSE, wait);
     if (r == WAIT_OBJECT_0 + 1) {
+      const ULONGLONG now = GetTickCount64();
+      if (!changed) latest_at = now + kMaxDelayMs;
       changed = true;
+      quiet_at = now + kSettleMs;
       if (!FindNextChangeNotification(change)) break;
     } else if (r == WAIT_TIMEOUT) {
-      changed = false;
-      if (!pending_.exchange(true)) PostMessageW(target_, message_, id_, 0);
+      // A report still waiting in the queue covers this burst too: the GUI thread looks at
+      // the folder only when it takes the report.
+      if (pending_.exchange(true) || PostMessageW(target_, message_, id_, 0)) {
+        changed = false;
+      } else {
+        // The post failed (a full queue): try again shortly instead of falling silent.
+        pending_ = false;
+        quiet_at = latest_at = GetTickCount64() + kSettleMs;
+      }
     } else {
       break;  // stop, or the wait failed
     }

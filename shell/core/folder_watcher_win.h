@@ -1,8 +1,9 @@
 // A folder watcher (the form's DirChange components): a background thread waits for changes
 // in one folder and posts `message` with `id` in wParam to the target window, where the GUI
-// thread rescans. A burst of changes (a library being copied) is reported once, after the
-// folder has been quiet for a moment, and no second report is posted while one is still
-// waiting in the queue (Acknowledge clears that). Activate and Deactivate run on the GUI
+// thread rescans. A burst of changes (a library being copied) is reported once, 150 ms after
+// the folder went quiet or 1 s after the burst began, whichever comes first, and no second
+// report is posted while one is still waiting in the queue (TakeChange clears that; a post
+// that fails is tried again). Activate and Deactivate run on the GUI
 // thread; Deactivate returns once the thread has ended.
 //
 // A plug-in folder's watcher reports a change only when the folder's plug-in files differ

@@ -39,7 +39,7 @@ void WithWindows(F&& body) noexcept {
 
 std::wstring Path(const char* ansi) { return codec::AnsiToWide(ansi ? ansi : ""); }
 std::string Text(const char* ansi) { return ansi ? ansi : ""; }
-mainwindow::MainForm& Main() { return *frame::TheLibrary().main; }
+main_ui::MainForm& Main() { return *frame::TheLibrary().main; }
 
 constexpr char kListFilter[] = "*.scj";
 constexpr char kEmpty[] = "";
@@ -125,11 +125,11 @@ void __stdcall set_top(abi_bool_arg on_top) {
   WithWindows([&] { Main().SetTopmost((on_top & 0xFF) != 0); });
 }
 void __stdcall min_run() { WithWindows([] { Main().Minimise(); }); }
-void __stdcall play() { WithWindows([] { Main().Click(mainwin::Button::Play); }); }
-void __stdcall pause() { WithWindows([] { Main().Click(mainwin::Button::Pause); }); }
-void __stdcall stop() { WithWindows([] { Main().Click(mainwin::Button::Stop); }); }
-void __stdcall prev_file() { WithWindows([] { Main().Click(mainwin::Button::Prev); }); }
-void __stdcall next_file() { WithWindows([] { Main().Click(mainwin::Button::Next); }); }
+void __stdcall play() { WithWindows([] { Main().Click(main_logic::Button::Play); }); }
+void __stdcall pause() { WithWindows([] { Main().Click(main_logic::Button::Pause); }); }
+void __stdcall stop() { WithWindows([] { Main().Click(main_logic::Button::Stop); }); }
+void __stdcall prev_file() { WithWindows([] { Main().Click(main_logic::Button::Prev); }); }
+void __stdcall next_file() { WithWindows([] { Main().Click(main_logic::Button::Next); }); }
 abi_bool __stdcall is_loop() {
   return WithWindows<abi_bool>(0, [] { return abi_bool{Main().loop() ? uint8_t{1} : uint8_t{0}}; });
 }

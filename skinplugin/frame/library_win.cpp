@@ -1,7 +1,7 @@
 #include "skinplugin/frame/library_win.h"
 
-#include "skinplugin/frame/ini_file_win.h"
-#include "skinplugin/frame/frame_config.h"
+#include "skinplugin/base/ini_file_win.h"
+#include "skinplugin/base/plugin_config.h"
 #include "skinplugin/skin/skin_files_win.h"
 #include "skinplugin/skin/skin_source_win.h"
 
@@ -38,14 +38,14 @@ bool WindowsExist() {
 void SkinsCreate() {
   Library& lib = TheLibrary();
   if (lib.main || lib.list) return;
-  lib.main = mainwindow::MainForm::Create(ThisModule(), IniFile::ForHostProgram());
+  lib.main = main_ui::MainForm::Create(ThisModule(), base::IniFile::ForHostProgram());
   if (!lib.main) return;
   lib.list = ListForm::Create(ThisModule(), lib.main->hwnd());
   if (!lib.list) {
     lib.main.reset();
     return;
   }
-  lib.playlist = std::make_unique<::mainwin::InterimPlaylist>(lib.random);
+  lib.playlist = std::make_unique<main_logic::InterimPlaylist>(lib.random);
   lib.main->SetPlaylistWindow(lib.list->hwnd());
   lib.main->SetPlaylist(lib.playlist.get());
 }
@@ -57,7 +57,7 @@ void SkinsFree() {
   lib.playlist.reset();
   // A load that failed half-way may have left unpacked files behind.
   skin::RemoveUnpackFolder(skin::UnpackFolder());
-  mainwindow::SkinnedWindow::UnregisterClasses(ThisModule());
+  main_ui::SkinnedWindow::UnregisterClasses(ThisModule());
   UnregisterListClass(ThisModule());
 }
 
@@ -81,10 +81,10 @@ void LoadSkinSource(const std::wstring& path) {
     }
     if (lib.list->parked()) {
       lib.list->Unpark();
-      const IniFile& ini = lib.main->ini();
+      const base::IniFile& ini = lib.main->ini();
       if (ini.Exists()) {
         ini.PrepareForAccess();
-        const auto shade = ini.ReadInt(kListSection, "is_min_bar");
+        const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
         if (shade == 1) lib.list->set_shade(true);
         if (shade == 0) lib.list->set_shade(false);
       }

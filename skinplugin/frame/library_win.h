@@ -20,13 +20,13 @@
 namespace frame {
 
 struct Library {
-  std::unique_ptr<mainwindow::MainForm> main;
+  std::unique_ptr<main_ui::MainForm> main;
   std::unique_ptr<ListForm> list;
   // The playlist the main window plays from until the playlist window brings the real one;
   // created and freed with the windows (after the main window, which refers to it).
-  std::unique_ptr<::mainwin::InterimPlaylist> playlist;
-  ::mainwin::SetPositionCounters counters;  // zero at load, kept across skins_free
-  ::mainwin::ShuffleRandom random;          // seeded at load, never again
+  std::unique_ptr<main_logic::InterimPlaylist> playlist;
+  main_logic::SetPositionCounters counters;  // zero at load, kept across skins_free
+  main_logic::ShuffleRandom random;          // seeded at load, never again
   uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops
 };
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 namespace layout = skin::layout;
@@ -61,4 +61,4 @@ ButtonLook LookOf(Button button, bool on, bool pressed) {
   }
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -7,7 +7,7 @@
 #include "skinplugin/mainwindow/mw_geometry.h"
 #include "skinplugin/skin/skin_layout.h"
 
-namespace mainwin {
+namespace main_logic {
 
 struct ButtonLook {
   skin::layout::SheetId sheet;
@@ -20,4 +20,4 @@ ButtonLook LookOf(Button button, bool on, bool pressed);
 // Whether a button keeps an on/off state.
 bool IsToggle(Button button);
 
-}  // namespace mainwin
+}  // namespace main_logic

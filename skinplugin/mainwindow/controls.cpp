@@ -5,7 +5,7 @@
 
 #include "common/host_protocol.h"
 
-namespace mainwin {
+namespace main_logic {
 
 int DragKnobOffset(SliderPart part, int offset, int pointer_x, int grab_x, int knob_width,
                    int max_offset) {
@@ -107,4 +107,4 @@ int DropFiles(const std::vector<std::string>& paths, const DropHooks& hooks) {
   return sent;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

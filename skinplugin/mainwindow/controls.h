@@ -12,7 +12,7 @@
 
 #include "skinplugin/mainwindow/mw_geometry.h"
 
-namespace mainwin {
+namespace main_logic {
 
 // ---- sliders ----
 enum class SliderPart : uint8_t { Knob, Bar };
@@ -94,4 +94,4 @@ struct DropHooks {
 // Returns the number of files sent.
 int DropFiles(const std::vector<std::string>& paths, const DropHooks& hooks);
 
-}  // namespace mainwin
+}  // namespace main_logic

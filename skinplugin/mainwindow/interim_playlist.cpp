@@ -2,7 +2,7 @@
 
 #include "common/host_protocol.h"
 
-namespace mainwin {
+namespace main_logic {
 
 uint32_t ShuffleRandom::Draw(uint32_t m) {
   seed_ = seed_ * 134775813u + 1u;
@@ -70,4 +70,4 @@ void InterimPlaylist::MakeFirstCurrent() {
   holds_playing_ = true;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -13,7 +13,7 @@
 
 #include "skinplugin/mainwindow/playlist_link.h"
 
-namespace mainwin {
+namespace main_logic {
 
 // The playlist's random source: seed := seed × 134775813 + 1 (mod 2^32), and a draw from m
 // values is the high half of m × seed. Seeded 0 at library load and never again, so every run
@@ -69,4 +69,4 @@ class InterimPlaylist : public PlaylistLink {
   bool holds_playing_ = false;  // this list holds the playing entry
 };
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -6,14 +6,14 @@
 #include "skinplugin/mainwindow/button_looks.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 namespace layout = skin::layout;
 namespace lm = skin::layout::mainwin;
-using ::mainwin::Button;
-using ::mainwin::ButtonEffect;
-using ::mainwin::SliderPart;
+using main_logic::Button;
+using main_logic::ButtonEffect;
+using main_logic::SliderPart;
 
 constexpr MainElement ElementOf(Button b) { return kButtonElements[static_cast<size_t>(b)]; }
 static_assert(ElementOf(Button::Prev) == prev_button && ElementOf(Button::Open) == open_button &&
@@ -29,8 +29,20 @@ std::optional<Button> ButtonOf(int element) {
   return std::nullopt;
 }
 
+// The release message that ends a press of `down`.
+UINT ReleaseOf(UINT down) {
+  switch (down) {
+    case WM_RBUTTONDOWN:
+      return WM_RBUTTONUP;
+    case WM_MBUTTONDOWN:
+      return WM_MBUTTONUP;
+    default:
+      return WM_LBUTTONUP;
+  }
+}
+
 // The pointer's x inside an element.
-int Inside(const frame::QzImage& e, int x) { return x - e.place.left; }
+int Inside(const base::QzImage& e, int x) { return x - e.place.left; }
 
 }  // namespace
 
@@ -52,37 +64,37 @@ bool MainForm::ToggleState(Button button) const {
 }
 
 void MainForm::DrawButton(Button button, bool pressed) {
-  const ::mainwin::ButtonLook look = ::mainwin::LookOf(button, ToggleState(button), pressed);
+  const main_logic::ButtonLook look = main_logic::LookOf(button, ToggleState(button), pressed);
   SetLook(kButtonElements[static_cast<size_t>(button)], look.sheet, look.piece);
 }
 
 void MainForm::Click(Button button) { RunAction(button); }
 
 bool MainForm::RunAction(Button button) {
-  const ::mainwin::ButtonAction a = ::mainwin::ButtonClick(button, TrackLoaded());
+  const main_logic::ButtonAction a = main_logic::ButtonClick(button, TrackLoaded());
   if (a.effect == ButtonEffect::PlayDisplay) SetShown(pro_button, false);
   if (a.report_volume_before && !ReportVolume()) return false;
   const bool resets =
       a.effect == ButtonEffect::ResetPosition || a.effect == ButtonEffect::PlayDisplay;
   if (resets) display_.last_position = 0;
-  if (a.request.delivery != ::mainwin::Delivery::None &&
+  if (a.request.delivery != main_logic::Delivery::None &&
       !Tell(a.request.message, a.request.wparam, a.request.lparam))
     return false;
-  if (a.playlist != ::mainwin::PlaylistStep::None && link_) {
-    std::optional<::mainwin::PlayRequest> request;
+  if (a.playlist != main_logic::PlaylistStep::None && link_) {
+    std::optional<main_logic::PlayRequest> request;
     switch (a.playlist) {
-      case ::mainwin::PlaylistStep::PlayCommand:
+      case main_logic::PlaylistStep::PlayCommand:
         request = link_->PlayCommand(paused_);
         break;
-      case ::mainwin::PlaylistStep::NextEntry:
-      case ::mainwin::PlaylistStep::PrevEntry: {
-        const std::optional<std::string> path = a.playlist == ::mainwin::PlaylistStep::NextEntry
+      case main_logic::PlaylistStep::NextEntry:
+      case main_logic::PlaylistStep::PrevEntry: {
+        const std::optional<std::string> path = a.playlist == main_logic::PlaylistStep::NextEntry
                                                     ? link_->NextEntry(shuffle_)
                                                     : link_->PrevEntry(shuffle_);
-        if (path) request = ::mainwin::PlayRequest{host::HM_PLAY_PATH, *path};
+        if (path) request = main_logic::PlayRequest{host::HM_PLAY_PATH, *path};
         break;
       }
-      case ::mainwin::PlaylistStep::None:
+      case main_logic::PlaylistStep::None:
         break;
     }
     if (request) {
@@ -200,9 +212,9 @@ void MainForm::Minimise() { ShowWindow(hwnd(), SW_MINIMIZE); }
 // ---- the mouse ----
 
 void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
-  // One press at a time: the release of the first one ends it.
+  // One press at a time: other buttons are ignored until its own release ends it.
   if (!skin_ || press_.element >= 0) return;
-  const int hit = frame::HitTest(elements(), x, y);
+  const int hit = base::HitTest(elements(), x, y);
   if (hit < 0) return;
   press_ = {hit, which};
   SetCapture(hwnd());
@@ -240,7 +252,7 @@ void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
         grab_ = {x, y};
       }
       if (shade_ && !toggled) {
-        if (const std::optional<Button> b = ::mainwin::ShadeHitArea({x, y})) RunAction(*b);
+        if (const std::optional<Button> b = main_logic::ShadeHitArea({x, y})) RunAction(*b);
       }
       break;
     }
@@ -274,6 +286,9 @@ void MainForm::OnDragMove(int x, int y) {
 }
 
 void MainForm::OnButtonUp(UINT which, int x, int y) {
+  // While one button holds the press, another button's release is not its end: holding Play
+  // and right-clicking keeps the Play click, and a volume or window drag goes on.
+  if (press_.element >= 0 && which != ReleaseOf(press_.button)) return;
   const Press press = press_;
   press_ = {};
   const bool left = which == WM_LBUTTONUP;
@@ -307,17 +322,17 @@ void MainForm::OnButtonUp(UINT which, int x, int y) {
         case skins_caption_img:
           if (left) {
             moving_ = false;
-            dock_ = ::mainwin::EndDrag(dock_);
+            dock_ = main_logic::EndDrag(dock_);
             // On an inactive window the caption buttons are hidden: the release on the title
             // stands for their click.
             if (!El(caption_button1).visible) {
-              if (const std::optional<Button> b = ::mainwin::CaptionButtonAt({x, y})) {
+              if (const std::optional<Button> b = main_logic::CaptionButtonAt({x, y})) {
                 if (!RunAction(*b)) return;
               }
             }
           }
           if (right) {
-            const ::mainwin::HostRequest menu = ::mainwin::RightReleaseRequest();
+            const main_logic::HostRequest menu = main_logic::RightReleaseRequest();
             if (!Tell(menu.message, menu.wparam, menu.lparam)) return;
           }
           break;
@@ -363,17 +378,17 @@ void MainForm::PositionPress(SliderPart part, int x, bool left) {
   if (!left || !TrackLoaded()) return;
   pos_drag_.active = true;
   pos_drag_.grab_x = Inside(El(pro), x);
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
-  PlaceKnob(::mainwin::DragKnobOffset(SliderPart::Bar, pos_offset_, pos_drag_.grab_x,
+  const main_logic::SliderGeometry bar = PositionGeometry();
+  PlaceKnob(main_logic::DragKnobOffset(SliderPart::Bar, pos_offset_, pos_drag_.grab_x,
                                       pos_drag_.grab_x, bar.knob_width, bar.Travel()));
   DrawKnob(true);
 }
 
 void MainForm::PositionMove(int x) {
   if (!pos_drag_.active || !TrackLoaded()) return;
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
+  const main_logic::SliderGeometry bar = PositionGeometry();
   const int inside = Inside(El(pos_drag_.part == SliderPart::Knob ? pro_button : pro), x);
-  PlaceKnob(::mainwin::DragKnobOffset(pos_drag_.part, pos_offset_, inside, pos_drag_.grab_x,
+  PlaceKnob(main_logic::DragKnobOffset(pos_drag_.part, pos_offset_, inside, pos_drag_.grab_x,
                                       bar.knob_width, bar.Travel()));
   if (shade_) DrawKnob(false);
 }
@@ -383,9 +398,9 @@ bool MainForm::PositionRelease() {
   pos_drag_.active = false;  // also when the track went meanwhile: the display must go on
   if (!dragging || !TrackLoaded()) return true;
   if (!shade_) DrawKnob(false);
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
+  const main_logic::SliderGeometry bar = PositionGeometry();
   const int32_t target =
-      ::mainwin::SeekPositionOnRelease(display_.last_position, display_.last_length, pos_offset_,
+      main_logic::SeekPositionOnRelease(display_.last_position, display_.last_length, pos_offset_,
                                        pos_drag_.start, bar.bar_width, bar.knob_width);
   display_.last_position = target;
   if (!Tell(host::HM_SEEK, 0, target)) return false;
@@ -398,24 +413,24 @@ bool MainForm::PositionRelease() {
 void MainForm::VolumePress(SliderPart part, int x) {
   vol_drag_ = {true, part, Inside(El(part == SliderPart::Knob ? vol_pro_button : vol_pro), x), 0};
   if (part == SliderPart::Bar) {
-    const ::mainwin::SliderGeometry g = VolumeGeometry();
-    vol_offset_ = ::mainwin::DragKnobOffset(SliderPart::Bar, vol_offset_, vol_drag_.grab_x,
+    const main_logic::SliderGeometry g = VolumeGeometry();
+    vol_offset_ = main_logic::DragKnobOffset(SliderPart::Bar, vol_offset_, vol_drag_.grab_x,
                                             vol_drag_.grab_x, g.knob_width, g.Travel());
     PlaceVolumeKnob();
     DrawVolumeRow();
   }
   SetLook(vol_pro_button, layout::SHEET_VOLUME,
           layout::slider::kKnob[layout::slider::KNOB_PRESSED].rect);
-  SetStatus(::mainwin::VolumeStatusText(Volume()));
+  SetStatus(main_logic::VolumeStatusText(Volume()));
   ShowStatus(true);
   ReportVolume();
 }
 
 void MainForm::VolumeMove(int x) {
   if (!vol_drag_.active) return;
-  const ::mainwin::SliderGeometry g = VolumeGeometry();
+  const main_logic::SliderGeometry g = VolumeGeometry();
   const int inside = Inside(El(vol_drag_.part == SliderPart::Knob ? vol_pro_button : vol_pro), x);
-  vol_offset_ = ::mainwin::DragKnobOffset(vol_drag_.part, vol_offset_, inside, vol_drag_.grab_x,
+  vol_offset_ = main_logic::DragKnobOffset(vol_drag_.part, vol_offset_, inside, vol_drag_.grab_x,
                                           g.knob_width, g.Travel());
   PlaceVolumeKnob();
   DrawVolumeRow();
@@ -433,31 +448,31 @@ void MainForm::VolumeRelease() {
 // ---- balance slider ----
 
 bool MainForm::BalanceReadout() {
-  ::mainwin::BalanceClass cls = ::mainwin::BalanceClass::None;
+  main_logic::BalanceClass cls = main_logic::BalanceClass::None;
   const std::shared_ptr<bool> alive = alive_;
   const bool kept = ReportBalance(true, true, &cls);
   if (!kept) return false;
-  if (cls != ::mainwin::BalanceClass::None) SetStatus(::mainwin::BalanceStatusText(cls));
+  if (cls != main_logic::BalanceClass::None) SetStatus(main_logic::BalanceStatusText(cls));
   return true;
 }
 
 void MainForm::BalancePress(SliderPart part, int x) {
   bal_drag_ = {true, part, Inside(El(part == SliderPart::Knob ? bal_pro_button : bal_pro), x), 0};
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_PRESSED].rect);
   if (part == SliderPart::Knob) {
     // Pressing the knob only names the class; nothing is sent until it moves.
-    ::mainwin::BalanceClass cls = ::mainwin::BalanceClass::None;
+    main_logic::BalanceClass cls = main_logic::BalanceClass::None;
     ReportBalance(false, false, &cls);
-    if (cls != ::mainwin::BalanceClass::None) SetStatus(::mainwin::BalanceStatusText(cls));
+    if (cls != main_logic::BalanceClass::None) SetStatus(main_logic::BalanceStatusText(cls));
     ShowStatus(true);
     return;
   }
-  const ::mainwin::SliderGeometry g = BalanceGeometry();
-  bal_offset_ = ::mainwin::DragKnobOffset(SliderPart::Bar, bal_offset_, bal_drag_.grab_x,
+  const main_logic::SliderGeometry g = BalanceGeometry();
+  bal_offset_ = main_logic::DragKnobOffset(SliderPart::Bar, bal_offset_, bal_drag_.grab_x,
                                           bal_drag_.grab_x, g.knob_width, g.Travel());
-  const ::mainwin::Rect& bar = El(bal_pro).place;
-  SetPlace(bal_pro_button, ::mainwin::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
+  const main_logic::Rect& bar = El(bal_pro).place;
+  SetPlace(bal_pro_button, main_logic::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
   ShowStatus(true);
   BalanceReadout();
@@ -465,12 +480,12 @@ void MainForm::BalancePress(SliderPart part, int x) {
 
 void MainForm::BalanceMove(int x) {
   if (!bal_drag_.active) return;
-  const ::mainwin::SliderGeometry g = BalanceGeometry();
+  const main_logic::SliderGeometry g = BalanceGeometry();
   const int inside = Inside(El(bal_drag_.part == SliderPart::Knob ? bal_pro_button : bal_pro), x);
-  bal_offset_ = ::mainwin::DragKnobOffset(bal_drag_.part, bal_offset_, inside, bal_drag_.grab_x,
+  bal_offset_ = main_logic::DragKnobOffset(bal_drag_.part, bal_offset_, inside, bal_drag_.grab_x,
                                           g.knob_width, g.Travel());
-  const ::mainwin::Rect& bar = El(bal_pro).place;
-  SetPlace(bal_pro_button, ::mainwin::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
+  const main_logic::Rect& bar = El(bal_pro).place;
+  SetPlace(bal_pro_button, main_logic::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
   // A message on every move, also when the class stays the same.
   BalanceReadout();
@@ -480,15 +495,15 @@ void MainForm::BalanceRelease() {
   if (!bal_drag_.active) return;
   bal_drag_.active = false;
   ShowStatus(false);
-  SetLook(bal_pro_button, layout::SHEET_BALANCE,
+  SetLook(bal_pro_button, BalanceSheet(),
           layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
 }
 
 // ---- wheel and dropped files ----
 
 void MainForm::OnWheel(int delta) {
-  const ::mainwin::HostRequest r = ::mainwin::WheelRequest(delta);
-  if (r.delivery != ::mainwin::Delivery::None) Tell(r.message, r.wparam, r.lparam);
+  const main_logic::HostRequest r = main_logic::WheelRequest(delta);
+  if (r.delivery != main_logic::Delivery::None) Tell(r.message, r.wparam, r.lparam);
 }
 
 void MainForm::OnDropFiles(HDROP drop) {
@@ -503,8 +518,8 @@ void MainForm::OnDropFiles(HDROP drop) {
   // The shell inserts each file while it handles 2091, and may free the plug-in meanwhile:
   // every step looks at `alive` first.
   const std::shared_ptr<bool> alive = alive_;
-  ::mainwin::PlaylistLink* const link = link_;
-  ::mainwin::DropHooks hooks;
+  main_logic::PlaylistLink* const link = link_;
+  main_logic::DropHooks hooks;
   hooks.clear_list = [&] {
     if (*alive && link) link->ClearShown();
   };
@@ -515,8 +530,8 @@ void MainForm::OnDropFiles(HDROP drop) {
   hooks.make_first_current = [&] {
     if (*alive && link) link->MakeFirstCurrent();
   };
-  ::mainwin::DropFiles(paths, hooks);
+  main_logic::DropFiles(paths, hooks);
   DragFinish(drop);
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

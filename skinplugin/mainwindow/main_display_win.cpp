@@ -4,26 +4,26 @@
 #include "common/text_codec_win.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 namespace layout = skin::layout;
 namespace lm = skin::layout::mainwin;
-using ::mainwin::Button;
+using main_logic::Button;
 
 MainElement Digit(int i) { return static_cast<MainElement>(left_time_img1 + i); }
 
 }  // namespace
 
-::mainwin::SliderGeometry MainForm::PositionGeometry() const {
+main_logic::SliderGeometry MainForm::PositionGeometry() const {
   return {El(pro).place.Width(), El(pro_button).place.Width()};
 }
 
-::mainwin::SliderGeometry MainForm::VolumeGeometry() const {
+main_logic::SliderGeometry MainForm::VolumeGeometry() const {
   return {El(vol_pro).place.Width(), lm::kSliderKnob.width};
 }
 
-::mainwin::SliderGeometry MainForm::BalanceGeometry() const {
+main_logic::SliderGeometry MainForm::BalanceGeometry() const {
   return {El(bal_pro).place.Width(), lm::kSliderKnob.width};
 }
 
@@ -31,10 +31,16 @@ MainElement Digit(int i) { return static_cast<MainElement>(left_time_img1 + i); 
 
 void MainForm::SetPosition(std::string_view time_text, std::string_view length_text,
                            int32_t position, int32_t length,
-                           ::mainwin::SetPositionCounters& counters) {
+                           main_logic::SetPositionCounters& counters) {
+  if (!skin_) {
+    // No bars yet to measure the volume, balance or knob on: the update waits for the skin.
+    pending_position_ = PendingPosition{std::string(time_text), std::string(length_text),
+                                        position, length, &counters};
+    return;
+  }
   if (!ReportVolume()) return;
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
-  ::mainwin::PositionUpdate update;
+  const main_logic::SliderGeometry bar = PositionGeometry();
+  main_logic::PositionUpdate update;
   update.time_text = time_text;
   update.length_text = length_text;
   update.position = position;
@@ -46,7 +52,7 @@ void MainForm::SetPosition(std::string_view time_text, std::string_view length_t
   update.shade = shade_;
   update.bar_width = bar.bar_width;
   update.knob_width = bar.knob_width;
-  const ::mainwin::PositionActions act = ::mainwin::SetPositionStep(display_, counters, update);
+  const main_logic::PositionActions act = main_logic::SetPositionStep(display_, counters, update);
 
   if (act.write_length_to_playlist && link_) link_->StoreLength(display_.length_text);
   if (act.refresh_title) RefreshTitle();
@@ -93,7 +99,7 @@ void MainForm::NewTrack() {
   if (shade_) DrawKnob(false);
 }
 
-int32_t MainForm::PlayerState() const { return ::mainwin::PlayerState(TrackLoaded(), paused_); }
+int32_t MainForm::PlayerState() const { return main_logic::PlayerState(TrackLoaded(), paused_); }
 
 // ---- pieces ----
 
@@ -109,14 +115,14 @@ void MainForm::DrawStereoLamp(bool lit) {
 }
 
 void MainForm::DrawDigits(bool set_visibility) {
-  const ::mainwin::TimeDigits digits = ::mainwin::ReadTimeDigits(display_.time_text);
+  const main_logic::TimeDigits digits = main_logic::ReadTimeDigits(display_.time_text);
   for (int i = 0; i < digits.count; ++i) {
     const int n = digits.value[i];
     if (shade_) {
-      SetLook(Digit(i), layout::SHEET_TEXT, ::mainwin::SmallDigitSource(n));
+      SetLook(Digit(i), layout::SHEET_TEXT, main_logic::SmallDigitSource(n));
     } else {
       SetLook(Digit(i), layout::SHEET_NUMBERS,
-              ::mainwin::BigDigitSource(i, n, digit_.width, digit_.height));
+              main_logic::BigDigitSource(i, n, digit_.width, digit_.height));
     }
     if (set_visibility) SetShown(Digit(i), i == 0 ? digits.FirstShown() : true);
   }
@@ -130,9 +136,9 @@ void MainForm::HideDigits() {
 
 void MainForm::PlaceKnob(int offset) {
   pos_offset_ = offset;
-  const ::mainwin::Rect& bar = El(pro).place;
-  const ::mainwin::Rect& knob = El(pro_button).place;
-  SetPlace(pro_button, ::mainwin::RectAt(bar.left + offset, bar.top, knob.Width(), knob.Height()));
+  const main_logic::Rect& bar = El(pro).place;
+  const main_logic::Rect& knob = El(pro_button).place;
+  SetPlace(pro_button, main_logic::RectAt(bar.left + offset, bar.top, knob.Width(), knob.Height()));
 }
 
 void MainForm::DrawKnob(bool pressed) {
@@ -143,18 +149,18 @@ void MainForm::DrawKnob(bool pressed) {
     return;
   }
   namespace tb = layout::titlebar;
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
-  switch (::mainwin::ShadeKnobImage(pos_offset_, bar.bar_width, bar.knob_width)) {
-    case ::mainwin::ShadeKnob::Left:
+  const main_logic::SliderGeometry bar = PositionGeometry();
+  switch (main_logic::ShadeKnobImage(pos_offset_, bar.bar_width, bar.knob_width)) {
+    case main_logic::ShadeKnob::Left:
       SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_LEFT));
       break;
-    case ::mainwin::ShadeKnob::Middle:
+    case main_logic::ShadeKnob::Middle:
       SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_MIDDLE));
       break;
-    case ::mainwin::ShadeKnob::Right:
+    case main_logic::ShadeKnob::Right:
       SetLook(pro_button, layout::SHEET_TITLEBAR, tb::RectOf(tb::SHADED_KNOB_RIGHT));
       break;
-    case ::mainwin::ShadeKnob::Keep:
+    case main_logic::ShadeKnob::Keep:
       break;
   }
 }
@@ -174,7 +180,7 @@ void MainForm::StopBlink() {
 
 void MainForm::OnBlinkTimer() {
   if (!paused_) return;
-  const ::mainwin::BlinkStep step = ::mainwin::PauseBlink(blink_phase_, display_.time_text);
+  const main_logic::BlinkStep step = main_logic::PauseBlink(blink_phase_, display_.time_text);
   blink_phase_ = step.phase;
   SetShown(left_time_img1, step.first_visible);
   for (int i = 1; i < lm::kTimeDigits; ++i) SetShown(Digit(i), step.others_visible);
@@ -185,15 +191,15 @@ void MainForm::OnBlinkTimer() {
 
 void MainForm::RefreshTitle() {
   const int panel = El(textpanel).place.Width();
-  scroll_ = ::mainwin::ScrollStart(panel);
+  scroll_ = main_logic::ScrollStart(panel);
   const std::optional<std::wstring> text =
-      ::mainwin::TitleWithLength(title_, codec::AnsiToWide(display_.length_text));
+      main_logic::TitleWithLength(title_, codec::AnsiToWide(display_.length_text));
   if (text) {
     move_text_ = *text;
     band_stale_ = true;
     move_width_ = TextWidth(move_text_);
-    if (::mainwin::NeedsScrollGap(move_width_, panel)) {
-      move_text_ += ::mainwin::kScrollGap;
+    if (main_logic::NeedsScrollGap(move_width_, panel)) {
+      move_text_ += main_logic::kScrollGap;
       move_width_ = TextWidth(move_text_);
     }
     if (link_) link_->RefreshLabels();
@@ -203,19 +209,19 @@ void MainForm::RefreshTitle() {
 }
 
 void MainForm::OnScrollTimer() {
-  const ::mainwin::ScrollTick tick =
-      ::mainwin::ScrollStep(scroll_, move_width_, El(textpanel).place.Width());
+  const main_logic::ScrollTick tick =
+      main_logic::ScrollStep(scroll_, move_width_, El(textpanel).place.Width());
   if (tick.refresh) {
     RefreshTitle();
     return;
   }
   scroll_ = tick.next;
-  const ::mainwin::Rect& panel = El(textpanel).place;
+  const main_logic::Rect& panel = El(textpanel).place;
   PaintNow({panel.left, panel.top, panel.right, panel.bottom});
 }
 
 bool MainForm::LabelsVisible() const {
-  return ::mainwin::ScrollLabelsVisible(title_, status_visible_);
+  return main_logic::ScrollLabelsVisible(title_, status_visible_);
 }
 
 void MainForm::UpdateScrollTimer() {
@@ -258,52 +264,65 @@ void MainForm::ShowStatus(bool show) {
 
 // ---- volume and balance ----
 
-int32_t MainForm::Volume() const { return ::mainwin::VolumePercent(vol_offset_, VolumeGeometry()); }
+int32_t MainForm::Volume() const {
+  if (!skin_) return pending_volume_ ? std::clamp(*pending_volume_, 0, 100) : 0;
+  return main_logic::VolumePercent(vol_offset_, VolumeGeometry());
+}
 
 void MainForm::SetVolume(int32_t volume) {
-  vol_offset_ = ::mainwin::VolumeOffset(volume, VolumeGeometry());
+  if (!skin_) {
+    pending_volume_ = volume;  // placed, and echoed, once the skin gives the bar its width
+    return;
+  }
+  vol_offset_ = main_logic::VolumeOffset(volume, VolumeGeometry());
   PlaceVolumeKnob();
   DrawVolumeRow();
   ReportVolume();
 }
 
 void MainForm::DrawVolumeRow() {
-  const ::mainwin::SliderGeometry geometry = VolumeGeometry();
-  const int row = ::mainwin::VolumeRow(vol_offset_, geometry);
+  const main_logic::SliderGeometry geometry = VolumeGeometry();
+  const int row = main_logic::VolumeRow(vol_offset_, geometry);
   SetLook(vol_pro, layout::SHEET_VOLUME, layout::slider::VolumeRow(row, geometry.bar_width));
 }
 
 void MainForm::PlaceVolumeKnob() {
-  const ::mainwin::Rect& bar = El(vol_pro).place;
-  SetPlace(vol_pro_button, ::mainwin::RectAt(bar.left + vol_offset_, bar.top + lm::kSliderKnobDrop,
+  const main_logic::Rect& bar = El(vol_pro).place;
+  SetPlace(vol_pro_button, main_logic::RectAt(bar.left + vol_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
 }
 
 bool MainForm::ReportVolume() {
+  if (!skin_) return true;  // no volume bar yet: nothing the user chose to report
   const int percent = Volume();
-  SetStatus(::mainwin::VolumeStatusText(percent));
+  SetStatus(main_logic::VolumeStatusText(percent));
   return Tell(host::HM_VOLUME, 0, percent);
 }
 
-bool MainForm::ReportBalance(bool send, bool draw_row, ::mainwin::BalanceClass* cls) {
-  const ::mainwin::BalanceReading reading =
-      ::mainwin::ClassifyBalance(bal_offset_, BalanceGeometry());
+bool MainForm::ReportBalance(bool send, bool draw_row, main_logic::BalanceClass* cls) {
+  if (!skin_) return true;
+  const main_logic::BalanceReading reading =
+      main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   if (cls) *cls = reading.cls;
-  if (draw_row) SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(reading.row));
+  if (draw_row) SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(reading.row));
   if (!send || reading.message == 0) return true;
   return Tell(reading.message, 0, reading.lparam);
 }
 
 void MainForm::SetBalance(int32_t balance) {
-  const std::optional<::mainwin::BalanceSet> set =
-      ::mainwin::SetBalance(balance, BalanceGeometry());
+  if (!skin_) {
+    if (balance >= -1 && balance <= 1) pending_balance_ = balance;  // applied by the skin load
+    return;
+  }
+  const std::optional<main_logic::BalanceSet> set =
+      main_logic::SetBalance(balance, BalanceGeometry());
   if (!set) return;
   bal_offset_ = set->offset;
-  const ::mainwin::Rect& bar = El(bal_pro).place;
-  SetPlace(bal_pro_button, ::mainwin::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
+  const main_logic::Rect& bar = El(bal_pro).place;
+  SetPlace(bal_pro_button, main_logic::RectAt(bar.left + bal_offset_, bar.top + lm::kSliderKnobDrop,
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
-  SetLook(bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(set->row));
+  SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(set->row));
   Tell(set->message, 0, set->lparam);
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

@@ -1,18 +1,19 @@
 #include "skinplugin/mainwindow/main_form_win.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/host_protocol.h"
-#include "skinplugin/frame/frame_config.h"
-#include "skinplugin/frame/host_link_win.h"
+#include "skinplugin/base/plugin_config.h"
+#include "skinplugin/base/host_link_win.h"
 #include "skinplugin/mainwindow/mainform_config.h"
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 namespace layout = skin::layout;
 namespace lm = skin::layout::mainwin;
-using ::mainwin::Button;
+using main_logic::Button;
 
 constexpr int kNormalHeight = layout::mainwin::kNormalSize.height;
 
@@ -53,9 +54,26 @@ bool ClipPiece(const layout::Rect& source, const layout::Rect& dest, int sheet_w
   return !dst_out.Empty();
 }
 
+// Where the labels' text starts inside the 12-row panel: one row down as designed when the
+// font's cell fits there; else as high as keeps the descenders (g, j, p, q, y, _) inside the
+// panel, but never above the character box (only the accent space above it may be cut).
+int LabelTop(HFONT font, int panel_height) {
+  const int designed = lm::kStatusLabel.y;
+  HDC dc = GetDC(nullptr);
+  if (!dc) return designed;
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  const bool measured = GetTextMetricsW(dc, &tm) != FALSE;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  if (!measured) return designed;
+  return std::max(std::min(designed, panel_height - static_cast<int>(tm.tmHeight)),
+                  -static_cast<int>(tm.tmInternalLeading));
+}
+
 }  // namespace
 
-std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile ini) {
+std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, base::IniFile ini) {
   std::unique_ptr<MainForm> form(new MainForm(instance, std::move(ini)));
   // Off screen and zero-sized until a skin gives the window its size and first showing.
   const int x = 2 * GetSystemMetrics(SM_CXSCREEN);
@@ -70,7 +88,7 @@ std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, frame::IniFile in
   return form;
 }
 
-MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
+MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
     : instance_(instance), ini_(std::move(ini)), built_in_cursors_(instance) {
   elements().resize(MAIN_ELEMENT_COUNT);
   El(pro_button).visible = false;  // no track is loaded
@@ -88,10 +106,11 @@ MainForm::MainForm(HINSTANCE instance, frame::IniFile ini)
   font_ =
       CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
+  label_top_ = LabelTop(font_, lm::PlacementOf(lm::TEXT_PANEL).height);
   ini_.PrepareForAccess();
   if (ini_.Exists()) {
-    playlist_open_ = ::mainwin::PlaylistOpenKey(ini_.ReadInt(frame::kMainSection, "is_open_pl"));
-    shuffle_ = ::mainwin::ShuffleKey(ini_.ReadInt(frame::kMainSection, "is_open_sj"));
+    playlist_open_ = main_logic::PlaylistOpenKey(ini_.ReadInt(base::kMainSection, "is_open_pl"));
+    shuffle_ = main_logic::ShuffleKey(ini_.ReadInt(base::kMainSection, "is_open_sj"));
   }
   dock_.docked = true;  // the playlist window starts below the main window
 }
@@ -114,29 +133,29 @@ HCURSOR MainForm::CursorFor(int number) const {
 
 // ---- elements ----
 
-void MainForm::SetLook(MainElement e, int sheet, const ::mainwin::Rect& source) {
-  frame::QzImage& el = El(e);
+void MainForm::SetLook(MainElement e, int sheet, const main_logic::Rect& source) {
+  base::QzImage& el = El(e);
   if (el.sheet == sheet && SameRect(el.source, source)) return;
   el.Show(sheet, source);
   if (el.visible) InvalidateArea(el.place);
 }
 
 void MainForm::SetShown(MainElement e, bool shown) {
-  frame::QzImage& el = El(e);
+  base::QzImage& el = El(e);
   if (el.visible == shown) return;
   el.visible = shown;
   InvalidateArea(el.place);
 }
 
-void MainForm::SetPlace(MainElement e, const ::mainwin::Rect& place) {
-  frame::QzImage& el = El(e);
+void MainForm::SetPlace(MainElement e, const main_logic::Rect& place) {
+  base::QzImage& el = El(e);
   if (SameRect(el.place, place)) return;
   if (el.visible) InvalidateArea(el.place);
   el.place = place;
   if (el.visible) InvalidateArea(el.place);
 }
 
-void MainForm::InvalidateArea(const ::mainwin::Rect& r) const {
+void MainForm::InvalidateArea(const main_logic::Rect& r) const {
   if (!hwnd() || r.Empty()) return;
   const RECT area{r.left, r.top, r.right, r.bottom};
   InvalidateRect(hwnd(), &area, FALSE);
@@ -161,8 +180,8 @@ void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   LayOut();
-  const ::mainwin::BalanceReading balance =
-      ::mainwin::ClassifyBalance(bal_offset_, BalanceGeometry());
+  const main_logic::BalanceReading balance =
+      main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   // The old skin's cursors may be the one on screen: hand the pointer the new one first.
   if (old) {
     POINT p;
@@ -180,6 +199,15 @@ void MainForm::LoadSkin(const std::wstring& folder, const skin::FileCache* just_
   }
   InvalidateRect(hwnd(), nullptr, FALSE);
   UpdateWindow(hwnd());
+  // The shell's volume and playback state of before the first skin, now that there are bars.
+  if (const std::optional<int32_t> volume = std::exchange(pending_volume_, std::nullopt)) {
+    const std::shared_ptr<bool> alive = alive_;
+    SetVolume(*volume);
+    if (!*alive) return;
+  }
+  if (const std::optional<PendingPosition> p = std::exchange(pending_position_, std::nullopt)) {
+    SetPosition(p->time_text, p->length_text, p->position, p->length, *p->counters);
+  }
 }
 
 void MainForm::LayOut() {
@@ -196,8 +224,9 @@ void MainForm::LayOut() {
     SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // main.bmp's top 116 rows, 1:1: real skins carry taller sheets with padding below.
   El(main_img).place = {0, 0, main.width(), kNormalHeight};
-  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), main.height()});
+  El(main_img).Show(layout::SHEET_MAIN, {0, 0, main.width(), kNormalHeight});
   El(textpanel).PlaceAt(lm::PlacementOf(lm::TEXT_PANEL));
   panel_colour_ =
       ColourOr(main.ReadPixel(layout::kPanelColourSampleMain.x, layout::kPanelColourSampleMain.y),
@@ -241,12 +270,20 @@ void MainForm::LayOut() {
   // Balance.
   const layout::Placement bal = lm::PlacementOf(lm::BALANCE);
   El(bal_pro).PlaceAt(bal);
-  if (bal_offset_ < 0) bal_offset_ = bal.width / 2 - lm::kSliderKnob.width / 2;
+  if (bal_offset_ < 0) {
+    bal_offset_ = bal.width / 2 - lm::kSliderKnob.width / 2;
+    // A balance the shell set before this first skin: the load's report sends its class.
+    if (const auto set = main_logic::SetBalance(pending_balance_.value_or(0),
+                                                {bal.width, lm::kSliderKnob.width})) {
+      bal_offset_ = set->offset;
+    }
+    pending_balance_.reset();
+  }
   El(bal_pro_button)
       .PlaceAt({bal.left + bal_offset_, bal.top + lm::kSliderKnobDrop, lm::kSliderKnob.width,
                 lm::kSliderKnob.height});
   El(bal_pro_button)
-      .Show(layout::SHEET_BALANCE, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
+      .Show(s.balance_sheet, layout::slider::kKnob[layout::slider::KNOB_NORMAL].rect);
   El(bal_pro_button).visible = s.balance_knob;
   ReportBalance(false, true);
 
@@ -339,15 +376,15 @@ void MainForm::AssignCursors() {
 void MainForm::FirstShow() {
   shown_once_ = true;
   ini_.PrepareForAccess();
-  ::mainwin::FirstShowInput in;
+  main_logic::FirstShowInput in;
   in.file_exists = ini_.Exists();
   if (in.file_exists) {
-    in.main = {ini_.ReadInt(frame::kMainSection, "top"), ini_.ReadInt(frame::kMainSection, "left"),
-               ini_.ReadInt(frame::kMainSection, "vol"),
-               ini_.ReadInt(frame::kMainSection, "is_min_bar")};
-    in.winmap = {ini_.ReadInt(frame::kMoveSection, "wz_id"),
-                 ini_.ReadInt(frame::kMoveSection, "wz"),
-                 ini_.ReadInt(frame::kMoveSection, "is_wz")};
+    in.main = {ini_.ReadInt(base::kMainSection, "top"), ini_.ReadInt(base::kMainSection, "left"),
+               ini_.ReadInt(base::kMainSection, "vol"),
+               ini_.ReadInt(base::kMainSection, "is_min_bar")};
+    in.winmap = {ini_.ReadInt(base::kMoveSection, "wz_id"),
+                 ini_.ReadInt(base::kMoveSection, "wz"),
+                 ini_.ReadInt(base::kMoveSection, "is_wz")};
   }
   in.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT main_rect;
@@ -359,7 +396,7 @@ void MainForm::FirstShow() {
   in.volume = VolumeGeometry();
   in.dock = dock_;
 
-  const ::mainwin::FirstShowResult r = ::mainwin::FirstShowing(in);
+  const main_logic::FirstShowResult r = main_logic::FirstShowing(in);
   SetWindowPos(hwnd(), nullptr, r.main.x, r.main.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (playlist_) {
@@ -380,20 +417,41 @@ void MainForm::WriteKeys() const {
   // Place, volume, shade and docking were only read if the window was ever shown; before
   // that the stored values are still the user's and must not be replaced by the parked place.
   if (shown_once_) {
-    RECT r;
-    GetWindowRect(hwnd(), &r);
-    ini_.WriteInt(frame::kMainSection, "top", r.top);
-    ini_.WriteInt(frame::kMainSection, "left", r.left);
-    ini_.WriteInt(frame::kMainSection, "vol", vol_offset_);
-    ini_.WriteInt(frame::kMainSection, "is_min_bar", shade_ ? 1 : 0);
+    const RECT r = RestoredBounds();
+    ini_.WriteInt(base::kMainSection, "top", r.top);
+    ini_.WriteInt(base::kMainSection, "left", r.left);
+    ini_.WriteInt(base::kMainSection, "vol", vol_offset_);
+    ini_.WriteInt(base::kMainSection, "is_min_bar", shade_ ? 1 : 0);
   }
-  ini_.WriteInt(frame::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
-  ini_.WriteInt(frame::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
   if (shown_once_) {
-    ini_.WriteInt(frame::kMoveSection, "wz_id", dock_.side);
-    ini_.WriteInt(frame::kMoveSection, "wz", dock_.offset);
-    ini_.WriteInt(frame::kMoveSection, "is_wz", dock_.docked ? 1 : 0);
+    ini_.WriteInt(base::kMoveSection, "wz_id", dock_.side);
+    ini_.WriteInt(base::kMoveSection, "wz", dock_.offset);
+    ini_.WriteInt(base::kMoveSection, "is_wz", dock_.docked ? 1 : 0);
   }
+}
+
+// A minimised window sits at the system's parking place (off screen on Windows): the user's
+// place is the one it is restored to.
+RECT MainForm::RestoredBounds() const {
+  RECT r{};
+  GetWindowRect(hwnd(), &r);
+  if (!IsIconic(hwnd())) return r;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(hwnd(), &placement)) return r;
+  r = placement.rcNormalPosition;
+  // The normal place is kept in work-area coordinates (not for tool windows).
+  if (!(GetWindowLongW(hwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+      OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                 monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+  }
+  return r;
 }
 
 // ---- messages ----
@@ -406,7 +464,7 @@ void MainForm::OnActivate(bool active) {
 
 LRESULT MainForm::OnQueryElement(WPARAM which, LPARAM rect) const {
   if (which >= MAIN_ELEMENT_COUNT) return -1;
-  const frame::QzImage& e = elements()[which];
+  const base::QzImage& e = elements()[which];
   if (auto* out = reinterpret_cast<RECT*>(rect)) {
     *out = {e.place.left, e.place.top, e.place.right, e.place.bottom};
   }
@@ -482,7 +540,7 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return (paused_ ? 1 : 0) | (scroll_running_ ? 2 : 0);
     case WM_CLOSE: {
       // Closing belongs to the shell: it frees the plug-in, which destroys this window.
-      const ::mainwin::HostRequest close = ::mainwin::SystemCloseRequest();
+      const main_logic::HostRequest close = main_logic::SystemCloseRequest();
       host_link::Send(close.message, close.wparam, close.lparam);
       return 0;
     }
@@ -499,14 +557,14 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     return;
   }
   // Whatever lies under the text panel is hidden by it: a title tick paints the panel alone.
-  const frame::QzImage& panel = El(textpanel);
+  const base::QzImage& panel = El(textpanel);
   const int first = panel.visible && Contains(panel.place, area) ? textpanel : 0;
   if (!sheet_dc_) sheet_dc_ = CreateCompatibleDC(dc);
   HDC sheet_dc = sheet_dc_;
   if (!sheet_dc) return;
   SetStretchBltMode(dc, COLORONCOLOR);
   for (int i = first; i < MAIN_ELEMENT_COUNT; ++i) {
-    const frame::QzImage& e = elements()[i];
+    const base::QzImage& e = elements()[i];
     if (!e.visible || !Intersects(e.place, area)) continue;
     if (i == textpanel) {
       const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
@@ -517,8 +575,19 @@ void MainForm::Paint(HDC dc, const RECT& area) {
     }
     if (e.sheet < 0 || e.sheet >= layout::SHEET_COUNT) continue;
     const skin::SkinBitmap& sheet = skin_->sheets[e.sheet];
+    layout::Rect drawn = e.place;
+    if (i == vol_pro || i == bal_pro) {
+      // A level row is 13 rows copied 1:1 into the 14-row bar; its last row shows main.bmp.
+      drawn.right = std::min(drawn.right, drawn.left + e.source.Width());
+      drawn.bottom = std::min(drawn.bottom, drawn.top + e.source.Height());
+    }
+    if (i == main_img && sheet.height() < e.source.Height()) {
+      // A main.bmp shorter than the window leaves the rest of it black.
+      const RECT r{e.place.left, e.place.top, e.place.right, e.place.bottom};
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     layout::Rect src, dst;
-    if (!sheet.valid() || !ClipPiece(e.source, e.place, sheet.width(), sheet.height(), src, dst))
+    if (!sheet.valid() || !ClipPiece(e.source, drawn, sheet.width(), sheet.height(), src, dst))
       continue;
     const HGDIOBJ previous = SelectObject(sheet_dc, sheet.handle());
     if (!sheet_original_) sheet_original_ = previous;
@@ -545,13 +614,14 @@ void MainForm::PaintLabels(HDC dc) {
   const layout::Rect& panel = El(textpanel).place;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
-  const int top = panel.top + lm::kStatusLabel.y;
+  const int top = panel.top + label_top_;
   if (labels) {
     if (band_stale_) RenderBand(dc);
     for (const int left : {scroll_.first, scroll_.second}) {
       // A copy wholly outside the panel draws nothing.
       if (band_dc_ && left < panel.Width() && left + move_width_ > 0) {
-        BitBlt(dc, panel.left + left, top, move_width_, panel.Height(), band_dc_, 0, 0, SRCCOPY);
+        BitBlt(dc, panel.left + left, top, move_width_, panel.bottom - top, band_dc_, 0, 0,
+               SRCCOPY);
       }
     }
   }
@@ -571,7 +641,7 @@ void MainForm::RenderBand(HDC like) {
   ReleaseBand();
   band_stale_ = false;
   const int width = std::max(move_width_, 1);
-  const int height = El(textpanel).place.Height();
+  const int height = El(textpanel).place.Height() - label_top_;
   band_dc_ = CreateCompatibleDC(like);
   band_ = CreateCompatibleBitmap(like, width, height);
   if (!band_dc_ || !band_) {
@@ -599,4 +669,4 @@ void MainForm::ReleaseBand() {
   band_stale_ = true;
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "skinplugin/frame/ini_file_win.h"
+#include "skinplugin/base/ini_file_win.h"
 #include "skinplugin/mainwindow/controls.h"
 #include "skinplugin/mainwindow/movement.h"
 #include "skinplugin/mainwindow/playlist_link.h"
@@ -39,7 +39,7 @@
 #include "skinplugin/skin/main_skin_win.h"
 #include "skinplugin/skin/skin_files_win.h"
 
-namespace mainwindow {
+namespace main_ui {
 
 inline constexpr wchar_t kMainClassName[] = L"Tquor_skins_main";
 inline constexpr wchar_t kMainCaption[] = L"SonarelleVantor";
@@ -80,8 +80,8 @@ enum MainElement {
   MAIN_ELEMENT_COUNT
 };
 
-// The element of each of the fourteen buttons, in the order of mainwin::Button.
-inline constexpr std::array<MainElement, static_cast<size_t>(::mainwin::Button::COUNT)>
+// The element of each of the fourteen buttons, in the order of main_logic::Button.
+inline constexpr std::array<MainElement, static_cast<size_t>(main_logic::Button::COUNT)>
     kButtonElements = {prev_button,     play_button,    pause_button,    stop_button,
                        next_button,     open_button,    eq_button,       pl_button,
                        xh_button,       sj_button,      caption_button1, caption_button2,
@@ -102,12 +102,12 @@ inline constexpr UINT kMsgQueryTimers = WM_APP + 0x42;
 class MainForm : public SkinnedWindow {
  public:
   // FormCreate: off screen, zero-sized, not visible; reads is_open_pl and is_open_sj.
-  static std::unique_ptr<MainForm> Create(HINSTANCE instance, frame::IniFile ini);
+  static std::unique_ptr<MainForm> Create(HINSTANCE instance, base::IniFile ini);
   // FormDestroy: writes the keys, then the window and the skin go.
   ~MainForm() override;
 
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
-  void SetPlaylist(::mainwin::PlaylistLink* link) { link_ = link; }
+  void SetPlaylist(main_logic::PlaylistLink* link) { link_ = link; }
 
   // Loads the skin of `folder` (a missing folder gives the built-in skin), lays the window
   // out and, the first time, shows it where the configuration says. `just_written`: the
@@ -116,7 +116,7 @@ class MainForm : public SkinnedWindow {
 
   // ---- read-outs driven by the shell (main_display_win.cpp) ----
   void SetPosition(std::string_view time_text, std::string_view length_text, int32_t position,
-                   int32_t length, ::mainwin::SetPositionCounters& counters);
+                   int32_t length, main_logic::SetPositionCounters& counters);
   void NewTrack();                   // get_dis_name
   int32_t PlayerState() const;       // read_player_zt: 1 playing, 2 paused, 3 stopped
   int32_t Volume() const;            // get_vol
@@ -124,7 +124,7 @@ class MainForm : public SkinnedWindow {
   void SetBalance(int32_t balance);  // set_skins_bal
 
   // ---- commands (main_controls_win.cpp): the buttons' actions, also run by the exports ----
-  void Click(::mainwin::Button button);
+  void Click(main_logic::Button button);
   void SetTopmost(bool on);
   void Minimise();
   void SetLoop(int32_t v);  // 1 on, 0 off, other values nothing
@@ -132,14 +132,14 @@ class MainForm : public SkinnedWindow {
   void SetPlaylistOpen(int32_t v);
   bool PlaylistVisible() const;
 
-  const frame::IniFile& ini() const { return ini_; }
+  const base::IniFile& ini() const { return ini_; }
   bool loop() const { return loop_; }
   bool shuffle() const { return shuffle_; }
   bool playlist_open() const { return playlist_open_; }
   bool shade() const { return shade_; }
   // Shared with the playlist window's own drag.
-  const ::mainwin::DockState& dock() const { return dock_; }
-  void set_dock(const ::mainwin::DockState& dock) { dock_ = dock; }
+  const main_logic::DockState& dock() const { return dock_; }
+  void set_dock(const main_logic::DockState& dock) { dock_ = dock; }
 
   void Paint(HDC dc, const RECT& area) override;
 
@@ -148,7 +148,7 @@ class MainForm : public SkinnedWindow {
   HCURSOR CursorFor(int number) const override;
 
  private:
-  MainForm(HINSTANCE instance, frame::IniFile ini);
+  MainForm(HINSTANCE instance, base::IniFile ini);
 
   static constexpr UINT_PTR kBlinkTimer = 2;  // Timer2: pause blink, 1000 ms
   static constexpr UINT kBlinkMs = 1000;
@@ -159,7 +159,7 @@ class MainForm : public SkinnedWindow {
   // when it was (grab), the knob's offset then (start, position slider only).
   struct SliderDrag {
     bool active = false;
-    ::mainwin::SliderPart part = ::mainwin::SliderPart::Knob;
+    main_logic::SliderPart part = main_logic::SliderPart::Knob;
     int grab_x = 0;
     int start = 0;
   };
@@ -169,13 +169,17 @@ class MainForm : public SkinnedWindow {
   };
 
   // ---- elements (main_form_win.cpp) ----
-  frame::QzImage& El(MainElement e) { return elements()[e]; }
-  const frame::QzImage& El(MainElement e) const { return elements()[e]; }
-  void SetLook(MainElement e, int sheet, const ::mainwin::Rect& source);
+  base::QzImage& El(MainElement e) { return elements()[e]; }
+  const base::QzImage& El(MainElement e) const { return elements()[e]; }
+  void SetLook(MainElement e, int sheet, const main_logic::Rect& source);
   void SetShown(MainElement e, bool shown);
-  void SetPlace(MainElement e, const ::mainwin::Rect& place);
-  void InvalidateArea(const ::mainwin::Rect& r) const;
+  void SetPlace(MainElement e, const main_logic::Rect& place);
+  void InvalidateArea(const main_logic::Rect& r) const;
   void InvalidatePanel() const { InvalidateArea(El(textpanel).place); }
+  // balance.bmp, or the volume.bmp a skin without one draws its balance from.
+  skin::layout::SheetId BalanceSheet() const {
+    return skin_ ? skin_->balance_sheet : skin::layout::SHEET_BALANCE;
+  }
   // Sends to the shell; false when the window did not survive the send (stop at once).
   bool Tell(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   bool TellPath(UINT message, const std::string& path, LPARAM lparam = 0);
@@ -187,6 +191,7 @@ class MainForm : public SkinnedWindow {
   void AssignCursors();
   void FirstShow();
   void WriteKeys() const;
+  RECT RestoredBounds() const;
   void OnActivate(bool active);
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
   LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
@@ -196,9 +201,9 @@ class MainForm : public SkinnedWindow {
 
   // ---- read-outs (main_display_win.cpp) ----
   bool TrackLoaded() const { return El(pro_button).visible; }
-  ::mainwin::SliderGeometry PositionGeometry() const;
-  ::mainwin::SliderGeometry VolumeGeometry() const;
-  ::mainwin::SliderGeometry BalanceGeometry() const;
+  main_logic::SliderGeometry PositionGeometry() const;
+  main_logic::SliderGeometry VolumeGeometry() const;
+  main_logic::SliderGeometry BalanceGeometry() const;
   void DrawStateImage(skin::layout::playpaus::Id state);
   void DrawStereoLamp(bool lit);
   // Draws the digits of the stored time text in the current mode; with `set_visibility` the
@@ -223,25 +228,25 @@ class MainForm : public SkinnedWindow {
   bool ReportVolume();
   // Classifies the balance knob's offset: draws its row (`draw_row`), sends its message
   // (`send`; false when the window did not survive), returns the class.
-  bool ReportBalance(bool send, bool draw_row, ::mainwin::BalanceClass* cls = nullptr);
+  bool ReportBalance(bool send, bool draw_row, main_logic::BalanceClass* cls = nullptr);
 
   // ---- controls (main_controls_win.cpp) ----
-  void DrawButton(::mainwin::Button button, bool pressed);
-  bool ToggleState(::mainwin::Button button) const;
-  bool RunAction(::mainwin::Button button);
-  bool Toggle(::mainwin::ButtonEffect effect);
+  void DrawButton(main_logic::Button button, bool pressed);
+  bool ToggleState(main_logic::Button button) const;
+  bool RunAction(main_logic::Button button);
+  bool Toggle(main_logic::ButtonEffect effect);
   void ShowPlaylistWindow(bool show);
   void OnButtonDown(UINT which, int x, int y, bool double_click);
   void OnDragMove(int x, int y);
   void OnButtonUp(UINT which, int x, int y);
   void OnCaptureLost();
-  void PositionPress(::mainwin::SliderPart part, int x, bool left);
+  void PositionPress(main_logic::SliderPart part, int x, bool left);
   void PositionMove(int x);
   bool PositionRelease();
-  void VolumePress(::mainwin::SliderPart part, int x);
+  void VolumePress(main_logic::SliderPart part, int x);
   void VolumeMove(int x);
   void VolumeRelease();
-  void BalancePress(::mainwin::SliderPart part, int x);
+  void BalancePress(main_logic::SliderPart part, int x);
   void BalanceMove(int x);
   void BalanceRelease();
   void OnDropFiles(HDROP drop);
@@ -253,11 +258,11 @@ class MainForm : public SkinnedWindow {
   void ApplyModeLayout();
 
   HINSTANCE instance_;
-  frame::IniFile ini_;
+  base::IniFile ini_;
   std::unique_ptr<skin::MainSkin> skin_;
   mutable skin::BuiltInCursors built_in_cursors_;
   HWND playlist_ = nullptr;
-  ::mainwin::PlaylistLink* link_ = nullptr;
+  main_logic::PlaylistLink* link_ = nullptr;
   HFONT font_ = nullptr;
   // Holds the sheet being copied during a paint; kept for the window's life.
   HDC sheet_dc_ = nullptr;
@@ -276,11 +281,12 @@ class MainForm : public SkinnedWindow {
   int vol_offset_ = -1;  // knob left minus bar left; -1 until the first skin picks full volume
   int bal_offset_ = -1;  // -1 until the first skin centres the knob
   int pos_offset_ = 0;
+  int label_top_ = 1;  // the labels' top inside the text panel (fits the font's descenders)
   COLORREF panel_colour_ = RGB(0, 0, 0);
   COLORREF font_colour_ = RGB(0, 255, 0);
 
   // Display state.
-  ::mainwin::PositionDisplay display_;
+  main_logic::PositionDisplay display_;
   bool paused_ = false;  // the blink timer runs
   bool blink_phase_ = false;
   std::wstring title_;      // display name of the playing entry
@@ -291,10 +297,20 @@ class MainForm : public SkinnedWindow {
   HDC band_dc_ = nullptr;
   HGDIOBJ band_original_ = nullptr;
   bool band_stale_ = true;
-  ::mainwin::TitleScroll scroll_;
+  main_logic::TitleScroll scroll_;
   bool scroll_running_ = false;
   std::wstring status_text_;  // text1: the volume or balance read-out while dragging
   bool status_visible_ = false;
+
+  // What the shell set before the first skin gave the bars their size; applied by the load.
+  struct PendingPosition {
+    std::string time_text, length_text;
+    int32_t position = 0, length = 0;
+    main_logic::SetPositionCounters* counters = nullptr;
+  };
+  std::optional<PendingPosition> pending_position_;
+  std::optional<int32_t> pending_volume_;
+  std::optional<int32_t> pending_balance_;
 
   // Interaction state.
   Press press_;
@@ -302,11 +318,11 @@ class MainForm : public SkinnedWindow {
   SliderDrag pos_drag_, vol_drag_, bal_drag_;
   bool moving_ = false;  // the window is being dragged
   POINT grab_{};         // pointer inside the window when the drag began
-  ::mainwin::DockState dock_;
+  main_logic::DockState dock_;
 
   // Cleared by the destructor: code that sent a message to the shell checks it before going
   // on, as the shell may free the plug-in while handling the message.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace mainwindow
+}  // namespace main_ui

@@ -4,18 +4,18 @@
 
 #include "skinplugin/mainwindow/main_form_win.h"
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 namespace layout = skin::layout;
 
-::mainwin::Rect BoundsOf(HWND window) {
+main_logic::Rect BoundsOf(HWND window) {
   RECT r{};
   if (window) GetWindowRect(window, &r);
   return {r.left, r.top, r.right, r.bottom};
 }
 
-::mainwin::Rect WorkArea() {
+main_logic::Rect WorkArea() {
   RECT r{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
     r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -28,14 +28,14 @@ constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 }  // namespace
 
 void MainForm::DragWindow(POINT pointer) {
-  ::mainwin::MoveInput in;
+  main_logic::MoveInput in;
   in.main = BoundsOf(hwnd());
   in.playlist = BoundsOf(playlist_);
   in.playlist_visible = playlist_ && IsWindowVisible(playlist_);
   in.grab = {grab_.x, grab_.y};
   in.pointer = {pointer.x, pointer.y};
   in.work_area = WorkArea();
-  const ::mainwin::MoveResult r = ::mainwin::MoveWithSnap(in, dock_);
+  const main_logic::MoveResult r = main_logic::MoveWithSnap(in, dock_);
   dock_ = r.dock;
   if (r.main.x != in.main.left || r.main.y != in.main.top) {
     SetWindowPos(hwnd(), nullptr, r.main.x, r.main.y, 0, 0, kMoveOnly);
@@ -61,8 +61,8 @@ void MainForm::ToggleShade(bool resnap) {
 }
 
 void MainForm::ApplyModeLayout() {
-  const ::mainwin::MainLayout l =
-      ::mainwin::LayoutFor(shade_, normal_width_, digit_.width, digit_.height);
+  const main_logic::MainLayout l =
+      main_logic::LayoutFor(shade_, normal_width_, digit_.width, digit_.height);
   SetWindowPos(hwnd(), nullptr, 0, 0, l.window.width, l.window.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (int i = 0; i < layout::mainwin::kTimeDigits; ++i) {
@@ -78,11 +78,11 @@ void MainForm::ApplyModeLayout() {
   } else {
     El(pro).Show(layout::SHEET_POSBAR, layout::posbar::RectOf(layout::posbar::BACKGROUND));
   }
-  El(pro_button).place = ::mainwin::RectAt(l.position_bar.left, l.position_bar.top,
+  El(pro_button).place = main_logic::RectAt(l.position_bar.left, l.position_bar.top,
                                            l.position_knob.width, l.position_knob.height);
-  const ::mainwin::SliderGeometry bar = PositionGeometry();
+  const main_logic::SliderGeometry bar = PositionGeometry();
   PlaceKnob(TrackLoaded()
-                ? ::mainwin::PositionKnobOffset(display_.last_position, display_.last_length,
+                ? main_logic::PositionKnobOffset(display_.last_position, display_.last_length,
                                                 bar.bar_width, bar.knob_width)
                 : std::clamp(pos_offset_, 0, bar.Travel()));
   DrawKnob(false);
@@ -92,4 +92,4 @@ void MainForm::ApplyModeLayout() {
   Invalidate();
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

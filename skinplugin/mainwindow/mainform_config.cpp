@@ -1,6 +1,6 @@
 #include "skinplugin/mainwindow/mainform_config.h"
 
-namespace mainwin {
+namespace main_logic {
 
 bool PlaylistOpenKey(IniValue is_open_pl) { return is_open_pl.value_or(1) >= 1; }
 
@@ -47,4 +47,4 @@ FirstShowResult FirstShowing(const FirstShowInput& in) {
   return r;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

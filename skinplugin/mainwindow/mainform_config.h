@@ -10,7 +10,7 @@
 #include "skinplugin/mainwindow/mw_geometry.h"
 #include "skinplugin/mainwindow/volume_balance.h"
 
-namespace mainwin {
+namespace main_logic {
 
 using IniValue = std::optional<int32_t>;
 
@@ -47,4 +47,4 @@ struct FirstShowResult {
 // What the main window's first showing applies.
 FirstShowResult FirstShowing(const FirstShowInput& in);
 
-}  // namespace mainwin
+}  // namespace main_logic

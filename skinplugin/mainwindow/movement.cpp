@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace mainwin {
+namespace main_logic {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<Button> ShadeHitArea(Point p) {
   return kShadeHitButtons[hit];
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -12,7 +12,7 @@
 #include "skinplugin/mainwindow/controls.h"
 #include "skinplugin/mainwindow/mw_geometry.h"
 
-namespace mainwin {
+namespace main_logic {
 
 inline constexpr int kSnapDistance = 14;
 
@@ -72,4 +72,4 @@ MainLayout LayoutFor(bool shade, int normal_width, int digit_w, int digit_h);
 // Shade mode: the transport action under a pressed point, if any (right, bottom excluded).
 std::optional<Button> ShadeHitArea(Point p);
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -4,7 +4,7 @@
 #pragma once
 #include "skinplugin/skin/skin_layout.h"
 
-namespace mainwin {
+namespace main_logic {
 
 using Point = skin::layout::Point;
 using Size = skin::layout::Size;
@@ -15,4 +15,4 @@ constexpr Rect RectAt(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -18,7 +18,7 @@
 
 #include "skinplugin/mainwindow/position_display.h"
 
-namespace mainwin {
+namespace main_logic {
 
 // A request of the playlist's transport steps: HM_PLAY (resume, no path) or HM_PLAY_PATH with
 // the entry's path.
@@ -57,4 +57,4 @@ class PlaylistLink {
   virtual void RefreshLabels() = 0;
 };
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace mainwin {
+namespace main_logic {
 
 PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& counters,
                                 const PositionUpdate& update) {
@@ -101,11 +101,11 @@ int PositionKnobOffset(int64_t position, int64_t length, int bar_width, int knob
 int32_t SeekPositionOnRelease(int32_t last_position, int32_t last_length, int knob_offset,
                               int start_offset, int bar_width, int knob_width) {
   const int64_t travel = bar_width - knob_width;
-  if (travel <= 0) return std::max<int32_t>(last_position, 0);
+  if (travel <= 0) return std::clamp<int32_t>(last_position, 0, std::max(last_length, 0));
   const int64_t moved = std::max(knob_offset, 0) - int64_t{start_offset};
   const int64_t target = int64_t{last_position} + moved * last_length / travel;
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(target, 0, std::numeric_limits<int32_t>::max()));
+  // A knob pulled past either end of the bar asks for no place outside the track.
+  return static_cast<int32_t>(std::clamp<int64_t>(target, 0, std::max(last_length, 0)));
 }
 
 ShadeKnob ShadeKnobImage(int d, int bar_width, int knob_width) {
@@ -117,4 +117,4 @@ ShadeKnob ShadeKnobImage(int d, int bar_width, int knob_width) {
   return ShadeKnob::Keep;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

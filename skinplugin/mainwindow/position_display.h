@@ -13,7 +13,7 @@
 
 #include "skinplugin/mainwindow/mw_geometry.h"
 
-namespace mainwin {
+namespace main_logic {
 
 // A length the decoder has not reported yet.
 inline constexpr std::string_view kNoTime = "000:00";
@@ -96,11 +96,11 @@ int32_t PlayerState(bool track_loaded, bool paused);
 int PositionKnobOffset(int64_t position, int64_t length, int bar_width, int knob_width);
 
 // Position a knob release seeks to: last position moved by the knob's travel since the press,
-// scaled to the length; never below 0.
+// scaled to the length; within 0..length.
 int32_t SeekPositionOnRelease(int32_t last_position, int32_t last_length, int knob_offset,
                               int start_offset, int bar_width, int knob_width);
 
 // The shade-mode knob piece for knob offset d on the small bar.
 ShadeKnob ShadeKnobImage(int d, int bar_width, int knob_width);
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace mainwindow {
+namespace main_ui {
 namespace {
 
 // Classes this module registered, so that skins_free leaves none behind.
@@ -201,7 +201,7 @@ void SkinnedWindow::OnMouseLeave() {
 bool SkinnedWindow::OnSetCursor() {
   POINT p;
   if (!GetCursorPos(&p) || !ScreenToClient(hwnd_, &p)) return false;
-  const int hit = frame::HitTest(elements_, p.x, p.y);
+  const int hit = base::HitTest(elements_, p.x, p.y);
   if (hit < 0) return false;
   HCURSOR cursor = CursorFor(elements_[hit].cursor);
   if (!cursor) return false;
@@ -209,4 +209,4 @@ bool SkinnedWindow::OnSetCursor() {
   return true;
 }
 
-}  // namespace mainwindow
+}  // namespace main_ui

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "skinplugin/frame/qz_image.h"
+#include "skinplugin/base/qz_image.h"
 
-namespace mainwindow {
+namespace main_ui {
 
 class SkinnedWindow {
  public:
@@ -27,8 +27,8 @@ class SkinnedWindow {
   virtual ~SkinnedWindow();
 
   HWND hwnd() const { return hwnd_; }
-  std::vector<frame::QzImage>& elements() { return elements_; }
-  const std::vector<frame::QzImage>& elements() const { return elements_; }
+  std::vector<base::QzImage>& elements() { return elements_; }
+  const std::vector<base::QzImage>& elements() const { return elements_; }
 
   // Paints what lies in `area` (client pixels) into `dc` (the back buffer, clipped to the
   // area, or a printing DC with the whole client area).
@@ -71,9 +71,9 @@ class SkinnedWindow {
   HDC buffer_dc_ = nullptr;
   HGDIOBJ buffer_original_ = nullptr;
   SIZE buffer_size_{};
-  std::vector<frame::QzImage> elements_;
-  frame::HoverTracker hover_;
+  std::vector<base::QzImage> elements_;
+  base::HoverTracker hover_;
   bool tracking_leave_ = false;
 };
 
-}  // namespace mainwindow
+}  // namespace main_ui

@@ -1,6 +1,6 @@
 #include "skinplugin/mainwindow/title_scroll.h"
 
-namespace mainwin {
+namespace main_logic {
 
 std::optional<std::wstring> TitleWithLength(std::wstring_view title,
                                             std::wstring_view length_text) {
@@ -48,4 +48,4 @@ std::wstring PlaylistTimeLabel(std::wstring_view length_text) {
   return label;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

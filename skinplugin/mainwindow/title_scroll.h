@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace mainwin {
+namespace main_logic {
 
 // Appended to a title too wide for the panel, so the end of one copy and the start of the next
 // stay apart.
@@ -45,4 +45,4 @@ bool ScrollLabelsVisible(std::wstring_view title, bool status_line_visible);
 std::wstring PlaylistTitleLabel(int index, std::wstring_view name);
 std::wstring PlaylistTimeLabel(std::wstring_view length_text);
 
-}  // namespace mainwin
+}  // namespace main_logic

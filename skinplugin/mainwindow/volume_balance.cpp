@@ -4,7 +4,7 @@
 
 #include "common/host_protocol.h"
 
-namespace mainwin {
+namespace main_logic {
 
 int VolumePercent(int d, SliderGeometry volume) {
   const int travel = volume.Travel();
@@ -77,4 +77,4 @@ std::optional<BalanceSet> SetBalance(int32_t b, SliderGeometry balance) {
   return set;
 }
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -12,7 +12,7 @@
 
 #include "skinplugin/skin/skin_layout.h"
 
-namespace mainwin {
+namespace main_logic {
 
 struct SliderGeometry {
   int bar_width = 0;
@@ -54,4 +54,4 @@ struct BalanceSet {
 };
 std::optional<BalanceSet> SetBalance(int32_t b, SliderGeometry balance);
 
-}  // namespace mainwin
+}  // namespace main_logic

@@ -87,7 +87,11 @@ std::unique_ptr<MainSkin> LoadMainSkin(const std::wstring& folder_path, HMODULE 
   }
   LoadFolderCursors(*skin, folder);
   skin->volume_knob = KnobPresent(skin->sheet(layout::SHEET_VOLUME).height());
-  skin->balance_knob = KnobPresent(skin->sheet(layout::SHEET_BALANCE).height());
+  if (skin->origin[layout::SHEET_BALANCE] != SheetOrigin::kFolder &&
+      skin->origin[layout::SHEET_VOLUME] == SheetOrigin::kFolder) {
+    skin->balance_sheet = layout::SHEET_VOLUME;
+  }
+  skin->balance_knob = KnobPresent(skin->sheet(skin->balance_sheet).height());
   const SkinBitmap& numbers = skin->sheet(layout::SHEET_NUMBERS);
   const DigitSize digit = NumbersDigitSize(numbers.width(), numbers.height());
   skin->digit = {digit.width, digit.height};

@@ -38,6 +38,9 @@ struct MainSkin {
 
   bool volume_knob = false;
   bool balance_knob = false;
+  // The sheet the balance bar and knob are cut from: a skin without a balance.bmp of its own
+  // but with a volume.bmp has its balance drawn from that volume.bmp, as classic skins expect.
+  layout::SheetId balance_sheet = layout::SHEET_BALANCE;
   layout::Size digit{};
 
   const SkinBitmap& sheet(layout::SheetId id) const { return sheets[id]; }

@@ -230,9 +230,9 @@ inline constexpr std::array<Piece<Id>, PIECE_COUNT> kPieces{{
     {STOP_PRESSED, "stop pressed", {69, 18, 91, 36}},
     {NEXT_NORMAL, "next", {92, 0, 113, 18}},
     {NEXT_PRESSED, "next pressed", {92, 18, 113, 36}},
-    // Kept as the format has it: the normal eject piece is 17 rows, shown squeezed into 16,
-    // and shares its last row with the pressed piece.
-    {OPEN_NORMAL, "open", {114, 0, 135, 17}},
+    // 16 rows like its place and the pressed piece: the 17th row of the sheet is the pressed
+    // piece's top, and pieces are copied without stretching.
+    {OPEN_NORMAL, "open", {114, 0, 135, 16}},
     {OPEN_PRESSED, "open pressed", {114, 16, 135, 32}},
 }};
 static_assert(RowsInEnumOrder(kPieces));
@@ -304,11 +304,13 @@ constexpr Rect RectOf(Id id) { return kPieces[id].rect; }
 }  // namespace posbar
 
 // ---------------------------------------------------------------------------------------------
-// volume.bmp and balance.bmp: background rows 15 pixels apart (drawn squeezed into the 14-pixel
-// bars) and, in sheets tall enough, a knob below them.
+// volume.bmp and balance.bmp: background cells 15 pixels apart, of which the top 13 rows are the
+// level's picture (copied 1:1 into the top 13 rows of the 14-row bar; the bar's last row shows
+// main.bmp), and, in sheets tall enough, a knob below them.
 
 namespace slider {
 inline constexpr int kRowPitch = 15;
+inline constexpr int kRowHeight = 13;  // the drawn part of each cell
 inline constexpr int kVolumeRows = 28;
 inline constexpr int kBalanceRows = 27;
 inline constexpr int kBalanceLeft = 9;    // balance rows skip the sheet's first 9 columns
@@ -326,17 +328,18 @@ static_assert(RowsInEnumOrder(kKnob));
 
 constexpr int ClampRow(int n, int rows) { return n < 1 ? 1 : (n > rows ? rows : n); }
 
-// Level row n of volume.bmp (1 = silent .. 28 = full), as wide as the sheet. The built-in sheet
-// is 418 rows high, so its last row holds only 13 of the 15 rows: clip before copying.
+// Level row n of volume.bmp (1 = silent .. 28 = full), as wide as the sheet: the top 13 rows of
+// its cell. (The built-in sheet is 418 rows high: its last cell holds exactly those 13.)
 constexpr Rect VolumeRow(int n, int sheet_width) {
   n = ClampRow(n, kVolumeRows);
-  return {0, kRowPitch * (n - 1), sheet_width, kRowPitch * (n - 1) + kRowPitch};
+  return {0, kRowPitch * (n - 1), sheet_width, kRowPitch * (n - 1) + kRowHeight};
 }
 
-// Row n of balance.bmp (1 = centre .. 27 = fully to one side; both sides share a row).
+// Row n of balance.bmp (1 = centre .. 27 = fully to one side; both sides share a row). A skin
+// without balance.bmp is drawn from the same place of its volume.bmp.
 constexpr Rect BalanceRow(int n) {
   n = ClampRow(n, kBalanceRows);
-  return {kBalanceLeft, kRowPitch * (n - 1), kBalanceRight, kRowPitch * (n - 1) + kRowPitch};
+  return {kBalanceLeft, kRowPitch * (n - 1), kBalanceRight, kRowPitch * (n - 1) + kRowHeight};
 }
 
 constexpr bool HasKnob(int sheet_height) { return sheet_height >= kKnobMinHeight; }

@@ -17,8 +17,19 @@ namespace {
 // Room for the longest export list (the skin plug-in's 38) with space to spare.
 constexpr size_t kMaxExports = 64;
 
+// A scripted raise: the `call`-th call of `name` in this load raises `kind`.
+struct Raise {
+  std::string name;
+  std::string kind;
+  size_t call = 1;
+};
+
 struct State {
   std::string signature;
+  std::vector<Raise> raises;
+  std::map<std::string, size_t> calls;  // per export, for the raises
+  std::string attach_raise, detach_raise;
+  std::vector<std::string> catch_own;
   std::vector<std::pair<std::string, std::string>> script;  // in file order
   std::vector<std::string> throws, faults, quiet;
   std::string probe_section, probe_key;
@@ -148,13 +159,71 @@ void HideExports(HMODULE self, const std::vector<std::string>& lack,
   VirtualProtect(dir, sizeof *dir, old, &old);
 }
 
+// Points the export name table far outside the image, as a damaged file would: a look-up by
+// name then reads memory that is not there.
+void CorruptExportNames(HMODULE self) {
+  auto* base = reinterpret_cast<BYTE*>(self);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dd = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (dd.VirtualAddress == 0) return;
+  auto* dir = reinterpret_cast<IMAGE_EXPORT_DIRECTORY*>(base + dd.VirtualAddress);
+  DWORD old = 0;
+  if (!VirtualProtect(dir, sizeof *dir, PAGE_READWRITE, &old)) return;
+  dir->AddressOfNames = 0x7FFF0000;
+  VirtualProtect(dir, sizeof *dir, old, &old);
+}
+
+__attribute__((noinline)) int Overflow(int depth) {
+  volatile char pad[1024];
+  pad[0] = static_cast<char>(depth);
+  return Overflow(depth + 1) + pad[0];
+}
+
+// What a plug-in handles itself: a system function that catches its own fault, and a C++
+// exception caught where it was thrown.
+void CatchOwn() {
+  volatile int n = lstrlenA(reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(1)));
+  (void)n;
+  try {
+    throw std::runtime_error("caught at home");
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
+
+void RaiseKind(const std::string& kind) {
+  if (kind == "av") {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+  } else if (kind == "msvc") {
+    // A Visual C++ throw: magic, object, throw information, image base.
+    const ULONG_PTR info[4] = {0x19930520, 0, 0, 0};
+    RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 4, info);
+  } else if (kind == "delphi") {
+    // A Delphi raise: address, object and five more words.
+    const ULONG_PTR info[7] = {};
+    RaiseException(0x0EEDFADE, EXCEPTION_NONCONTINUABLE, 7, info);
+  } else if (kind == "plain") {
+    RaiseException(kPlainRaiseCode, 0, 0, nullptr);
+  } else if (kind == "gcc") {
+    throw std::runtime_error("scripted throw");
+  } else if (kind == "stack") {
+    Overflow(0);
+  } else if (kind == "div0") {
+    volatile int zero = 0;
+    volatile int dividend = 100;
+    volatile int quotient = dividend / zero;
+    (void)quotient;
+  }
+}
 
 uint64_t PreciseNow() {
   return call_log::Now();
 }
 
-void Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports) {
+bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports) {
   State& s = S();
   const auto [folder, stem] = FolderAndStem(ModulePath(self));
   char env[MAX_PATH * 2] = {};
@@ -184,6 +253,22 @@ void Attach(HMODULE self, const char* kind_signature, std::span<const char* cons
     if (key == "lack") add(lack);
     else if (key == "throw") add(s.throws);
     else if (key == "fault") add(s.faults);
+    else if (key == "raise") {
+      // name:kind[:call]
+      const std::vector<std::string> f = [&] {
+        std::vector<std::string> parts;
+        size_t b = 0;
+        for (size_t c; (c = value.find(':', b)) != std::string::npos; b = c + 1)
+          parts.push_back(Trim(value.substr(b, c - b)));
+        parts.push_back(Trim(value.substr(b)));
+        return parts;
+      }();
+      if (f.size() >= 2) {
+        const long n = f.size() > 2 ? std::strtol(f[2].c_str(), nullptr, 10) : 1;
+        s.raises.push_back({f[0], f[1], static_cast<size_t>(n > 0 ? n : 1)});
+      }
+    }
+    else if (key == "catch_own") add(s.catch_own);
     else if (key == "quiet") add(s.quiet);
     else if (key == "probe") {
       const size_t slash = value.find('/');
@@ -195,6 +280,24 @@ void Attach(HMODULE self, const char* kind_signature, std::span<const char* cons
   }
   s.signature = Get("signature", kind_signature);
   HideExports(self, lack, exports);
+  if (GetInt("corrupt_exports", 0)) CorruptExportNames(self);
+  s.detach_raise = Get("detach", "");
+  const std::string on_attach = Get("attach", "");
+  if (on_attach == "fail") return false;
+  if (!on_attach.empty()) {
+    Log("DllMain", {"attach", on_attach});
+    RaiseKind(on_attach);
+  }
+  return true;
+}
+
+void Detach(void* reserved) {
+  // Only an unload by FreeLibrary: at process exit the configuration is long written and
+  // nothing of the player's runs any more.
+  const State& s = S();
+  if (reserved || s.detach_raise.empty()) return;
+  Log("DllMain", {"detach", s.detach_raise});
+  RaiseKind(s.detach_raise);
 }
 
 std::string Get(const char* key, const std::string& fallback) {
@@ -250,6 +353,17 @@ void Enter(const char* name, const std::vector<std::string>& args) {
   if (!Contains(s.quiet, name) && !Contains(s.quiet, "*")) {
     std::lock_guard<std::mutex> g(s.lock);
     Log(name, args);
+  }
+  if (Contains(s.catch_own, name)) CatchOwn();
+  if (!s.raises.empty()) {
+    std::string kind;
+    {
+      std::lock_guard<std::mutex> g(s.lock);
+      const size_t n = ++s.calls[name];
+      for (const Raise& r : s.raises)
+        if (r.name == name && r.call == n) kind = r.kind;
+    }
+    if (!kind.empty()) RaiseKind(kind);
   }
   if (Contains(s.throws, name)) throw std::runtime_error(std::string("scripted throw in ") + name);
   if (Contains(s.faults, name)) {

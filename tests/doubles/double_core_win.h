@@ -9,10 +9,22 @@
 //   fault=a,b            these exports write through a null pointer (after logging the call)
 //   quiet=a,b            calls of these exports are not logged; quiet=* logs nothing
 //                        (for benchmarks)
+//   raise=name:kind[:n]  the n-th call (default the first) of export `name` in this load
+//                        raises, after logging: kind av (write through null), msvc
+//                        (RaiseException 0xE06D7363, as a Visual C++ throw), delphi
+//                        (0x0EEDFADE), plain (kPlainRaiseCode), gcc (a C++ throw of our
+//                        compiler), stack (a stack overflow), div0 (integer division by zero)
+//   attach=kind|fail     DllMain raises that kind (after reading the script and logging
+//                        "DllMain attach") or returns FALSE when a library is loaded
+//   detach=kind          DllMain raises that kind when FreeLibrary unloads the library
+//   corrupt_exports=1    the export name table points outside the image from DllMain on
+//   catch_own=a,b        these exports fault in a system call that catches its own fault
+//                        (lstrlenA on a bad pointer) and catch a C++ throw of their own,
+//                        then answer normally
 //   probe=SECTION/key    every logged call also records the value of that key in the host
 //                        program's INI file (folder of the .exe, its name with ".ini") as a
 //                        last argument "ini=<value>" or "ini=<none>"
-// A key used several times adds to a list (lack, throw, fault, quiet) or, for answers given in
+// A key used several times adds to a list (lack, throw, fault, quiet, raise, catch_own) or, for answers given in
 // turn (such as time=), gives successive answers, the last one repeating. Kind-specific answer
 // keys are listed in each double's source. No script: every default, nothing lacking.
 //
@@ -33,8 +45,17 @@
 
 namespace dbl {
 
-// From DllMain(DLL_PROCESS_ATTACH): reads the script and hides the lacking exports.
-void Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports);
+// The code of a "plain" raise.
+inline constexpr DWORD kPlainRaiseCode = 0xE0C0FFEE;
+
+// From DllMain(DLL_PROCESS_ATTACH): reads the script and hides the lacking exports; DllMain
+// returns what this returns (or raises, as the script says).
+bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports);
+// From DllMain(DLL_PROCESS_DETACH), with DllMain's third argument.
+void Detach(void* reserved);
+
+// Raises one of the kinds of the script's raise= key.
+void RaiseKind(const std::string& kind);
 
 // Script values. Get: the last value of the key, or `fallback`.
 std::string Get(const char* key, const std::string& fallback);

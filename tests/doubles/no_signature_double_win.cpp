@@ -20,8 +20,9 @@ using dbl::Flag;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) dbl::Attach(self, "", kExports);
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, "", kExports);
+  if (reason == DLL_PROCESS_DETACH) dbl::Detach(reserved);
   return TRUE;
 }
 

@@ -37,8 +37,9 @@ using dbl::Flag;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) dbl::Attach(self, host::kSkinSignature, kExports);
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, host::kSkinSignature, kExports);
+  if (reason == DLL_PROCESS_DETACH) dbl::Detach(reserved);
   return TRUE;
 }
 

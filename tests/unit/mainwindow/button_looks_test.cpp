@@ -4,7 +4,7 @@
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 namespace layout = skin::layout;
@@ -61,4 +61,4 @@ TEST(ButtonLooks, PiecesFromTheSkinFormat) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

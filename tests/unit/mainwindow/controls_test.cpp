@@ -11,7 +11,7 @@
 #include "common/host_protocol.h"
 #include "skinplugin/mainwindow/volume_balance.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 using test::Tie;
@@ -185,4 +185,4 @@ TEST(DropFiles, NothingDroppedLeavesTheListAlone) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

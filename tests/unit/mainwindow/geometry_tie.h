@@ -7,7 +7,7 @@
 
 #include "skinplugin/mainwindow/mw_geometry.h"
 
-namespace mainwin::test {
+namespace main_logic::test {
 
 inline std::tuple<int, int, int, int> Tie(const Rect& r) {
   return {r.left, r.top, r.right, r.bottom};
@@ -19,4 +19,4 @@ inline std::optional<std::pair<int, int>> Tie(const std::optional<Point>& p) {
   return Tie(*p);
 }
 
-}  // namespace mainwin::test
+}  // namespace main_logic::test

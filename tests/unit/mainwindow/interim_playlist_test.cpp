@@ -6,7 +6,7 @@
 
 #include "common/host_protocol.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 // Four entries a..d, inserted as the shell does for dropped files (clear, then append).
@@ -105,4 +105,4 @@ TEST_F(FourEntries, LengthGoesToThePlayingEntryOnly) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

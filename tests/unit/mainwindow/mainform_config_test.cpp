@@ -4,7 +4,7 @@
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 using test::Tie;
@@ -140,4 +140,4 @@ TEST(FirstShowing, NoFileDocksThePlaylistBelowTheCentredWindow) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

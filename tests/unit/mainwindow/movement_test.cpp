@@ -4,7 +4,7 @@
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 using test::Tie;
@@ -192,4 +192,4 @@ TEST(Shade, HitAreas) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

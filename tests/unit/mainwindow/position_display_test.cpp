@@ -7,7 +7,7 @@
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 using test::Tie;
@@ -256,6 +256,8 @@ TEST(PositionKnob, ReleaseSeeksByTheKnobsTravel) {
       {500, 1000, 165, 110, 750, "drag right"},
       {500, 1000, 110, 110, 500, "no movement"},
       {0, 1000, 0, 100, 0, "never before the start"},
+      {990, 1000, 220, 217, 1000, "never past the end: 990 + 3*1000/220 = 1003"},
+      {1000, 1000, 220, 220, 1000, "already at the end"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.note);
@@ -304,4 +306,4 @@ TEST(PlayerState, LoadedAndPaused) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

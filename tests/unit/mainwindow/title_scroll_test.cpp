@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 constexpr int kPanel = 154;
@@ -88,4 +88,4 @@ TEST(PlaylistLabels, NumberedTitleAndLengthWithoutLeadingZero) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

@@ -6,7 +6,7 @@
 
 #include "common/host_protocol.h"
 
-namespace mainwin {
+namespace main_logic {
 namespace {
 
 // Classic volume bar (68 wide, 13-pixel knob) and balance bar (37 wide, 13-pixel knob).
@@ -147,4 +147,4 @@ TEST(Balance, StatusTexts) {
 }
 
 }  // namespace
-}  // namespace mainwin
+}  // namespace main_logic

@@ -195,8 +195,10 @@ TEST(MainWindow, ButtonLooksMatchTheirControlsSize) {
     EXPECT_EQ(c.look.Width(), at.width) << mainwin::kSpots[c.control].name;
     EXPECT_EQ(c.look.Height(), at.height) << mainwin::kSpots[c.control].name;
   }
+  // The eject piece is as tall as its place: 16 rows, like the pressed one.
+  EXPECT_EQ(cbuttons::RectOf(cbuttons::OPEN_NORMAL).Height(), 16);
   EXPECT_EQ(cbuttons::RectOf(cbuttons::OPEN_NORMAL).Height(),
-            mainwin::PlacementOf(mainwin::OPEN).height + 1);
+            mainwin::PlacementOf(mainwin::OPEN).height);
 }
 
 TEST(ToggleLooks, StateAndPressPickFourLooksOfTheSameButton) {
@@ -269,12 +271,13 @@ TEST(Sliders, RowsAreFifteenApartAndClampToTheirRange) {
   for (const auto& c : volume) {
     const Rect r = slider::VolumeRow(c.n, 68);
     EXPECT_EQ(r.top, c.expected_top) << c.n;
-    EXPECT_EQ(r.Height(), slider::kRowPitch) << c.n;
+    EXPECT_EQ(r.Height(), 13) << c.n;  // the drawn top of a 15-row cell
     EXPECT_EQ(r.Width(), 68) << c.n;
   }
   const Case balance[] = {{0, 0}, {1, 0}, {27, 390}, {28, 390}};
   for (const auto& c : balance) {
     EXPECT_EQ(slider::BalanceRow(c.n).top, c.expected_top) << c.n;
+    EXPECT_EQ(slider::BalanceRow(c.n).Height(), 13) << c.n;
   }
 }
 
@@ -285,7 +288,7 @@ TEST(Sliders, BuiltInSheetsHoldTheirRowsButNoKnob) {
     EXPECT_TRUE(Inside(slider::BalanceRow(n), bal)) << n;
     EXPECT_TRUE(Inside(slider::VolumeRow(n, vol.width), vol)) << n;
   }
-  // The last volume row runs two rows past the built-in sheet; the clipped copy keeps 13.
+  // The built-in sheet ends exactly with the last row's 13 drawn rows.
   const Rect last = ClipToSheet(slider::VolumeRow(slider::kVolumeRows, vol.width), vol);
   EXPECT_EQ(last.top, 405);
   EXPECT_EQ(last.Height(), 13);

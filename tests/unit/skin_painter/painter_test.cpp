@@ -396,3 +396,21 @@ TEST(Bitmaps, DecoderRejectsTruncatedOrForeignFiles) {
 }
 
 }  // namespace
+
+// The bars show 13 rows of a level cell and main.bmp's row beneath: the built-in main.bmp
+// carries there what every cell has in its 14th row, so the bars look whole at any level.
+TEST(SkinPieces, BarsLastRowInMainMatchesTheCellsFourteenthRow) {
+  const Image main = Sheet(L::SHEET_MAIN);
+  const Image volume = Sheet(L::SHEET_VOLUME);
+  const Image balance = Sheet(L::SHEET_BALANCE);
+  // Volume bar 107, 57, 68 wide; balance bar 177, 57, columns 9..45 of its sheet.
+  for (int n = 1; n <= 27; ++n) {
+    const int cell_row = 15 * (n - 1) + 13;
+    for (int x = 0; x < 68; ++x) {
+      ASSERT_EQ(main.At(107 + x, 70), volume.At(x, cell_row)) << "volume cell " << n << " x " << x;
+    }
+    for (int x = 0; x < 37; ++x) {
+      ASSERT_EQ(main.At(177 + x, 70), balance.At(9 + x, cell_row)) << "balance cell " << n << " x " << x;
+    }
+  }
+}

@@ -9,7 +9,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;
+using namespace main_ui;
 
 std::wstring UserTemp() {
   wchar_t temp[MAX_PATH + 1] = {};

@@ -7,7 +7,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;
+using namespace main_ui;
 
 struct Key {
   const char* section;

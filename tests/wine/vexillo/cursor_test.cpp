@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-using namespace mainwindow;
+using namespace main_ui;
 
 // A 32 x 32 monochrome cursor file with its hot spot at (x, y).
 std::vector<uint8_t> CurFile(int hot_x, int hot_y) {

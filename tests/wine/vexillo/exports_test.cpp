@@ -8,7 +8,7 @@
 namespace vt {
 namespace {
 
-using mainwindow::MainElement;
+using main_ui::MainElement;
 
 constexpr const char* kExports[] = {
     "get_bsf", "skins_create", "skins_free", "aboutform", "change_cur_skins", "is_true_skins",

@@ -7,7 +7,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;
+using namespace main_ui;
 
 uint32_t Piece(const MadeSkin& made, layout::SheetId sheet, const layout::Rect& r) {
   return made.Sheet(sheet).Middle(r);

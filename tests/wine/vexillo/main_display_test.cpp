@@ -6,7 +6,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;
+using namespace main_ui;
 
 constexpr layout::Size kDigit{9, 9};  // the made skins' nums_ex.bmp is 108 x 9
 constexpr int kBarLeft = 16, kKnobTravel = 248 - 28;

@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-using namespace mainwindow;
+using namespace main_ui;
 
 RECT WorkArea() {
   RECT r{};

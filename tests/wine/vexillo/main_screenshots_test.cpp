@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-using namespace mainwindow;
+using namespace main_ui;
 
 void Save(const wt::Picture& picture, const wchar_t* name) {
   ASSERT_FALSE(picture.Empty());

@@ -15,7 +15,7 @@
 
 namespace vt {
 
-using mainwindow::MainElement;
+using main_ui::MainElement;
 
 class MainWindowTest : public VexilloTest {
  protected:
@@ -104,7 +104,7 @@ class MainWindowTest : public VexilloTest {
   };
   static Title TitleNow() {
     wchar_t buffer[512] = {};
-    const LRESULT r = SendMessageW(MainWindow(), mainwindow::kMsgQueryTitle,
+    const LRESULT r = SendMessageW(MainWindow(), main_ui::kMsgQueryTitle,
                                    reinterpret_cast<WPARAM>(buffer), 512);
     Title t{buffer, r != -1, static_cast<short>(LOWORD(r)), static_cast<short>(HIWORD(r))};
     return t;
@@ -148,7 +148,7 @@ class MainWindowTest : public VexilloTest {
 
 // The digit elements, minutes first.
 inline MainElement DigitElement(int i) {
-  return static_cast<MainElement>(mainwindow::left_time_img1 + i);
+  return static_cast<MainElement>(main_ui::left_time_img1 + i);
 }
 
 }  // namespace vt

@@ -50,7 +50,7 @@ int DifferingPixels(const wt::Picture& window, const RECT& place, const SheetPic
   return differing;
 }
 
-uint32_t MiddleOf(const wt::Picture& window, mainwindow::MainElement e) {
+uint32_t MiddleOf(const wt::Picture& window, main_ui::MainElement e) {
   const RECT r = Element(e).place;
   return window.At((r.left + r.right - 1) / 2, (r.top + r.bottom - 1) / 2);
 }

@@ -25,6 +25,6 @@ int DifferingPixels(const wt::Picture& window, const RECT& place, const SheetPic
                     const skin::layout::Rect& source, std::string* where = nullptr);
 
 // The window pixel in the middle of an element's place.
-uint32_t MiddleOf(const wt::Picture& window, mainwindow::MainElement e);
+uint32_t MiddleOf(const wt::Picture& window, main_ui::MainElement e);
 
 }  // namespace vt

@@ -9,7 +9,7 @@ namespace vt {
 namespace {
 
 namespace layout = skin::layout;
-using namespace mainwindow;  // element names
+using namespace main_ui;  // element names
 
 struct PieceAt {
   MainElement element;
@@ -43,7 +43,7 @@ std::vector<PieceAt> RestingPieces(int playpaus_height = 9, int volume_width = 6
       {pause_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::PAUSE_NORMAL), "pause"},
       {stop_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::STOP_NORMAL), "stop"},
       {next_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::NEXT_NORMAL), "next, 21 wide"},
-      {open_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::OPEN_NORMAL), "open, squeezed"},
+      {open_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::OPEN_NORMAL), "open, 16 rows"},
       {pl_button, layout::SHEET_SHUFREP, sr::RectOf(sr::PL_ON), "playlist on"},
       {xh_button, layout::SHEET_SHUFREP, sr::RectOf(sr::REPEAT_ON), "repeat on"},
       {sj_button, layout::SHEET_SHUFREP, sr::RectOf(sr::SHUFFLE_OFF), "shuffle off"},

@@ -136,12 +136,12 @@ HWND OwnWindow(const wchar_t* class_name) {
 }
 }  // namespace
 
-HWND MainWindow() { return OwnWindow(mainwindow::kMainClassName); }
+HWND MainWindow() { return OwnWindow(main_ui::kMainClassName); }
 HWND ListWindow() { return OwnWindow(L"Tlist_form"); }
 
-ElementState Element(mainwindow::MainElement e) {
+ElementState Element(main_ui::MainElement e) {
   ElementState s;
-  const LRESULT r = SendMessageW(MainWindow(), mainwindow::kMsgQueryElement, e,
+  const LRESULT r = SendMessageW(MainWindow(), main_ui::kMsgQueryElement, e,
                                  reinterpret_cast<LPARAM>(&s.place));
   s.visible = r == 1;
   return s;

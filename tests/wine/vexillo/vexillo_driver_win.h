@@ -97,7 +97,7 @@ struct ElementState {
   RECT place{};
   bool visible = false;
 };
-ElementState Element(mainwindow::MainElement e);
+ElementState Element(main_ui::MainElement e);
 
 // Closes message boxes and dialogs of this process from a second thread while the test's
 // thread sits in their modal loop; keeps what it saw.

@@ -1,8 +1,8 @@
-#include "skinplugin/frame/frame_config.h"
+#include "skinplugin/base/plugin_config.h"
 
 #include <charconv>
 
-namespace frame {
+namespace base {
 
 std::wstring IniPathForProgram(std::wstring_view program_path) {
   const size_t slash = program_path.find_last_of(L"\\/");
@@ -31,4 +31,4 @@ std::optional<int32_t> ParseIniInt(std::string_view text) {
   return value;
 }
 
-}  // namespace frame
+}  // namespace base

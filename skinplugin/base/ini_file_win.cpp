@@ -1,12 +1,12 @@
-#include "skinplugin/frame/ini_file_win.h"
+#include "skinplugin/base/ini_file_win.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "skinplugin/frame/frame_config.h"
+#include "skinplugin/base/plugin_config.h"
 
-namespace frame {
+namespace base {
 namespace {
 
 std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + strlen(ascii)); }
@@ -57,4 +57,4 @@ void IniFile::WriteInt(const char* section, const char* key, int32_t value) cons
                              std::to_wstring(value).c_str(), path_.c_str());
 }
 
-}  // namespace frame
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "skinplugin/frame/host_link_win.h"
+#include "skinplugin/base/host_link_win.h"
 
 #include "common/atoms_win.h"
 #include "common/host_protocol.h"

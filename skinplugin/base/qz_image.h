@@ -15,7 +15,7 @@
 
 #include "skinplugin/skin/skin_layout.h"
 
-namespace frame {
+namespace base {
 
 using skin::layout::Placement;
 using skin::layout::Point;
@@ -70,4 +70,4 @@ class HoverTracker {
   int current_ = -1;
 };
 
-}  // namespace frame
+}  // namespace base

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace frame {
+namespace base {
 
 class IniFile {
  public:
@@ -29,4 +29,4 @@ class IniFile {
   std::wstring path_;
 };
 
-}  // namespace frame
+}  // namespace base

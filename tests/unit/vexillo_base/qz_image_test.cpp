@@ -1,11 +1,11 @@
-#include "skinplugin/frame/qz_image.h"
+#include "skinplugin/base/qz_image.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace base {
 namespace {
 
 // Three elements: a background, a button on it, and a hidden lamp on the button.
@@ -65,4 +65,4 @@ TEST_F(Hover, ElementsWithoutHandlersAreQuiet) {
 }
 
 }  // namespace
-}  // namespace frame
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace base {
 
 inline constexpr char kMainSection[] = "SKINS MAINFORM";
 inline constexpr char kMoveSection[] = "SKINS WINMAP_MOVE";
@@ -23,4 +23,4 @@ std::wstring IniPathForProgram(std::wstring_view program_path);
 // Anything else - empty, letters, a number beyond 32 bits - counts as a missing key.
 std::optional<int32_t> ParseIniInt(std::string_view text);
 
-}  // namespace frame
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "skinplugin/frame/frame_config.h"
+#include "skinplugin/base/plugin_config.h"
 
 #include <gtest/gtest.h>
 
-namespace frame {
+namespace base {
 namespace {
 
 struct IniPathCase {
@@ -49,4 +49,4 @@ TEST(ParseIniInt, ReadsDecimalsAndTakesAnythingElseAsMissing) {
 }
 
 }  // namespace
-}  // namespace frame
+}  // namespace base
