@@ -32,6 +32,11 @@ TEST_F(CommandTest, EachMessageReachesItsExportWithItsArguments) {
   // No get_time: the playback poll stays quiet, so each log holds only what a message caused.
   StartWith("", "filter=*.mp3;*.wav;\r\ndis_name=Song Name\r\nlack=get_time\r\n");
 
+  // Before any decoder is created the volume is only stored: nothing is called.
+  size_t before = LogSize(kDec);
+  ASSERT_TRUE(Send(HM_VOLUME, 0, 20));
+  EXPECT_EQ(CallsSince(kDec, before), std::vector<std::string>{});
+
   // A start makes the decoder current and created.
   const size_t dec0 = LogSize(kDec), skin0 = LogSize(kSkin);
   SendText(HM_PLAY_PATH, song, 0);

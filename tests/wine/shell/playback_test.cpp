@@ -70,6 +70,22 @@ TEST_F(CommandTest, StartsStopThePreviousDecoderAndAlwaysPoll) {
   EndPlayer();
 }
 
+TEST_F(CommandTest, AFileWithoutAnExtensionIsNotPlayedButBecomesTheCurrentPath) {
+  const std::string song = MediaFile(L"one.mp3");
+  const std::string bare = MediaFile(L"README");
+  StartWith("", "filter=*.mp3;\r\nlack=get_time\r\n");
+  SendText(HM_PLAY_PATH, song, 0);
+  size_t from = LogSize(kDec);
+  SendText(HM_PLAY_PATH, bare, 0);
+  EXPECT_EQ(CallsSince(kDec, from), (std::vector<std::string>{"set_stop"}));
+  // File information with nothing selected: no decoder takes the current path, so the current
+  // decoder is asked about it.
+  from = LogSize(kDec);
+  ASSERT_TRUE(Send(HM_CMD_FILE_INFO, 0, 0));
+  EXPECT_EQ(CallsSince(kDec, from), (std::vector<std::string>{"fileinfo|" + bare}));
+  EndPlayer();
+}
+
 TEST_F(CommandTest, PollFeedsTheSkinAndTheToolsWhatTheDecoderReports) {
   const std::string song = MediaFile(L"song.mp3");
   AddPlugin(kToolDouble, kTool);
