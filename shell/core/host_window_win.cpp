@@ -60,6 +60,7 @@ bool Tquorplayer::Create(HINSTANCE instance) {
   DirChange2.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange2, false);
   DirChange3.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange3, true);
   DirChange4.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange4, true);
+  InstallApplicationHook();
   FormCreate();
   return true;
 }
@@ -67,9 +68,13 @@ bool Tquorplayer::Create(HINSTANCE instance) {
 void Tquorplayer::DestroyWindows() {
   if (timer1_running_) KillTimer(hwnd_, kTimer1Id);
   timer1_running_ = false;
+  if (timer2_running_) KillTimer(hwnd_, kTimer2Id);
+  timer2_running_ = false;
+  RemoveApplicationHook();
   if (hwnd_) DestroyWindow(hwnd_);
   if (app_) DestroyWindow(app_);
   hwnd_ = app_ = nullptr;
+  menus.Destroy();
 }
 
 LRESULT CALLBACK Tquorplayer::HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -99,6 +104,20 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_TIMER:
       if (wparam == kTimer1Id) Timer1Timer();
+      if (wparam == kTimer2Id) Timer2Timer();
+      return 0;
+    case WM_COMMAND:
+      // Menu choices (and other senders of a command id) run the one command.
+      if (HIWORD(wparam) == 0 && lparam == 0) RunCommand(LOWORD(wparam));
+      return 0;
+    case WM_MEASUREITEM:
+      if (menus.style.Measure(reinterpret_cast<MEASUREITEMSTRUCT*>(lparam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (menus.style.Draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
+      break;
+    case WM_APP_DIS_MENU:
+      PopupDisMenu();
       return 0;
     case WM_APP_DIR_CHANGE:
       OnDirChange(wparam);
@@ -179,7 +198,7 @@ HMODULE Tquorplayer::CurrentDecoder() const {
 void Tquorplayer::UpdateTimer1() {
   const bool want = !form_closed_ && hwnd_ && Timer1Needed(*this);
   if (want && !timer1_running_) {
-    timer1_running_ = SetTimer(hwnd_, kTimer1Id, 1, nullptr) != 0;
+    timer1_running_ = SetTimer(hwnd_, kTimer1Id, kIdleFeedIntervalMs, nullptr) != 0;
   } else if (!want && timer1_running_) {
     KillTimer(hwnd_, kTimer1Id);
     timer1_running_ = false;

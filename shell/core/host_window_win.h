@@ -13,6 +13,7 @@
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
+#include "shell/core/menus_win.h"
 #include "shell/desktop/desktop_state_win.h"
 #include "shell/plugins/plugin_scan.h"
 
@@ -59,8 +60,62 @@ class Tquorplayer : public HostState {
   // ---- host messages ----
   LRESULT OnHostMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // ---- playback controller (shell/playback) ----
+  void PlayPath(const std::string& path);
+  void PlayAddress(const std::string& address);
+  void DecoderStop();
+  void DecoderPlay();
+  void DecoderPause();
+  void SetDecoderVolume(int32_t volume);
+  // The current decoder when its slot is created, else null.
+  HMODULE CreatedDecoder() const;
+  // Switches the playback poll (Timer2) and re-evaluates Timer1.
+  void SetTimer2(bool on);
+  void Timer2Timer();
+  // While nothing plays and Timer1 feeds the tools: feed them now (something they are given
+  // changed). Otherwise nothing.
+  void FeedToolsIfIdle();
+
+  // ---- the decoder's display window (shell/playback) ----
+  void FullScreenItemClick();  // "全屏显示"
+  void RestoreItemClick();     // "恢复视窗"
+  void SetDisplaySize(int32_t mode);  // "原始大小" (1), "两倍大小" (2)
+  void DisMenu1Popup();
+  void PopupDisMenu();
+  void DisformPosition(LPARAM mode);  // HM_DISFORM_POS
+  // The application-wide message hook: the space key and the display window's mouse.
+  void InstallApplicationHook();
+  void RemoveApplicationHook();
+  void OnApplicationMessage(const MSG& msg);
+
+  // ---- commands and menus (commands_win.cpp, file_commands_win.cpp) ----
+  // The one implementation of every menu command (command_ids.h): enables the item, then runs
+  // its handler. Unknown ids do nothing.
+  void RunCommand(uint32_t id);
+  void PopupMainMenu();
+  void PopupListMenu();
+  // Pops `menu` up at the mouse cursor with the host window as its owner (the tray menus
+  // rwl_menu and rwl_menu2 too; run StyleMenus before).
+  void PopupAtCursor(HMENU menu);
+  void StyleMenus();
+  void OpenFilesDialog();
+  void AddFilesDialog();
+  void AddFolder();
+  void ListFileDialog(const std::string& filter, LPARAM mode);
+  void AddOneFile(const std::string& path, bool replace);
+  void InsertFileAt(const std::string& path, int32_t row);
+  void FileInfoItemClick();
+  void SkinMenuItemClick(int index);
+  void LowerTopmost();
+  void RestoreTopmost();
+  void CreateMenuStyle();  // builds the menus and gives them their look (FormCreate)
+  void BuildSkinsMenu();   // start-up and the skins folder watcher
+  // The file from the command line or a second start (HM_OPEN_FILE), played when `play`.
+  void OpenCommandFile(const std::string& text, bool play);
+  void PlayItemClick();  // listMenu1 "播放" (auto-play at start-up)
+  ShellMenus menus;
+
   // ---- steps that belong to later parts (pending_parts_win.cpp) ----
-  void CreateMenuStyle();
   void CreateHintForm();
   void TrayIconItemClick();           // "起动任务栏图标"
   void ControlIconsItemClick();       // "任务栏（控制）图标"
@@ -71,10 +126,15 @@ class Tquorplayer : public HostState {
                           const std::string& program, const std::string& icon,
                           const std::string& description);
   void AssociateAtStart();
-  void BuildSkinsMenu();
-  void OpenCommandFile(const std::string& text, bool play);
-  void PlayItemClick();  // listMenu1 "播放"
   void ColourHintWindow(int32_t back_color, int32_t font_color);
+  // Dialogs and windows of later parts, opened by the commands here.
+  void ShowAboutBox();                             // "关于本软件"
+  void ShowSettingsDialog(int node, int page);     // tree node, hotkey page (-1: none)
+  void ShowOpenUrlDialog();                        // "打开网络地址.."
+  void ShowFolderPicker();                         // AddFolder's "浏览文件夹", modal
+  void ShowSongHint(const std::string& path, const std::string& name);
+  bool SongHintVisible();
+  void SetSongHintTime(const std::string& text);
 
   SettingsStore set_form;  // the settings dialog's stored values
   // The settings dialog's plug-in lists; null while the dialog does not exist.
@@ -95,6 +155,8 @@ class Tquorplayer : public HostState {
   void OnWindowPosChanging(WINDOWPOS* pos);
   void OnDirChange(WPARAM id);
   void OnClose();
+  void StartPlayback(const std::string& text, bool address);
+  void NotifyDisplayChange(HMODULE decoder);
 
   void FormCreate();
   void FormClose();
@@ -105,6 +167,8 @@ class Tquorplayer : public HostState {
   HWND hwnd_ = nullptr;
   HWND app_ = nullptr;
   bool timer1_running_ = false;
+  bool timer2_running_ = false;
+  HHOOK app_hook_ = nullptr;
   bool in_form_show_ = false;
   bool close_pending_ = false;  // a close asked for while FormShow ran
   bool terminate_requested_ = false;
@@ -115,6 +179,9 @@ class Tquorplayer : public HostState {
 // Private messages of the host window.
 inline constexpr UINT WM_APP_DIR_CHANGE = WM_APP + 1;  // wParam: DirChangeId
 enum DirChangeId : WPARAM { kDirChange = 1, kDirChange2, kDirChange3, kDirChange4 };
+inline constexpr UINT WM_APP_DIS_MENU = WM_APP + 2;    // pop up disMenu1 at the cursor
 inline constexpr UINT_PTR kTimer1Id = 1;
+inline constexpr UINT_PTR kTimer2Id = 2;
+inline constexpr UINT kTimer2IntervalMs = 1000;
 
 }  // namespace shell

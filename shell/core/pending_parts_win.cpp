@@ -5,16 +5,17 @@
 
 namespace shell {
 
-// The owner-drawn menu style used by the pop-up menus.
-void Tquorplayer::CreateMenuStyle() {}
+// The about box, shown modally ("关于本软件").
+void Tquorplayer::ShowAboutBox() {}
 
-// Rebuilds the skins menu from skins_dir (start-up and the skins folder watcher).
-void Tquorplayer::BuildSkinsMenu() {}
+// The settings dialog, created once, shown not modally, with tree node `node` selected and,
+// for `page` >= 0, that page of its hotkey page control.
+void Tquorplayer::ShowSettingsDialog(int node, int page) {}
 
-// Opens the command-line file (start-up, HM_OPEN_FILE), playing it when `play` is set.
-void Tquorplayer::OpenCommandFile(const std::string& text, bool play) {}
+// The open-URL dialog, created once, shown not modally.
+void Tquorplayer::ShowOpenUrlDialog() {}
 
-// The "播放" command of listMenu1 (auto-play at start-up).
-void Tquorplayer::PlayItemClick() {}
+// The folder picker "浏览文件夹", shown modally and freed (AddFolder brackets it).
+void Tquorplayer::ShowFolderPicker() {}
 
 }  // namespace shell

@@ -300,6 +300,16 @@ namespace shell {
 
 void Tquorplayer::CreateHintForm() { desktop.hint = std::make_unique<desktop::HintForm>(app_); }
 
+void Tquorplayer::ShowSongHint(const std::string& path, const std::string& name) {
+  desktop::ShowSongHint(*this, path, name);
+}
+
+bool Tquorplayer::SongHintVisible() {
+  return desktop.hint && IsWindowVisible(desktop.hint->hwnd());
+}
+
+void Tquorplayer::SetSongHintTime(const std::string& text) { desktop::SetSongHintTime(*this, text); }
+
 void Tquorplayer::ColourHintWindow(int32_t back_color, int32_t font_color) {
   if (desktop.hint) desktop.hint->SetColours(back_color, font_color);
 }

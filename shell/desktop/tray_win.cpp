@@ -109,47 +109,11 @@ void ControlIconsToggle(shell::Tquorplayer& host) {
   }
 }
 
+// rwl_menu and rwl_menu2 are the shell's own menus: their items go through the one dispatch
+// when chosen.
 void ShowTrayMenu(shell::Tquorplayer& host, bool control_menu) {
-  struct Item {
-    const char* caption;  // nullptr: a separator
-    DesktopCommand command;
-  };
-  using C = DesktopCommand;
-  static const Item kMainMenu[] = {
-      {"关于本软件....", C::kAbout},     {nullptr, C::kNone},
-      {"播放", C::kPlay},                {"暂停", C::kPause},
-      {"停止", C::kStop},                {nullptr, C::kNone},
-      {"上一个 -", C::kPrevious},        {"下一个 +", C::kNext},
-      {nullptr, C::kNone},               {"关闭任务栏图标", C::kTrayIconOff},
-      {nullptr, C::kNone},               {"提示窗口-配置..", C::kHintSettings},
-      {"任务栏图标-设置..", C::kTraySettings}, {nullptr, C::kNone},
-      {"退出", C::kExit},
-  };
-  static const Item kControlMenu[] = {
-      {"关闭 - 任务栏（控制）图标", C::kControlIconsOff},
-      {"设置..", C::kTraySettings},
-  };
-  const Item* items = control_menu ? kControlMenu : kMainMenu;
-  const size_t count = control_menu ? std::size(kControlMenu) : std::size(kMainMenu);
-
-  HMENU menu = CreatePopupMenu();
-  if (!menu) return;
-  for (size_t i = 0; i < count; ++i) {
-    if (!items[i].caption) {
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    } else {
-      AppendMenuW(menu, MF_STRING, i + 1, codec::Utf8ToWide(items[i].caption).c_str());
-    }
-  }
-  POINT at{};
-  GetCursorPos(&at);
-  // Without the foreground, the menu would not close when the user clicks elsewhere.
-  SetForegroundWindow(host.hwnd());
-  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                     at.x, at.y, 0, host.hwnd(), nullptr);
-  PostMessageW(host.hwnd(), WM_NULL, 0, 0);
-  DestroyMenu(menu);
-  if (chosen >= 1 && chosen <= count) RunDesktopCommand(host, items[chosen - 1].command);
+  host.StyleMenus();
+  host.PopupAtCursor(control_menu ? host.menus.rwl_menu2 : host.menus.rwl_menu);
 }
 
 void TrayIconNotify(shell::Tquorplayer& host, WPARAM id, LPARAM mouse_message) {

@@ -17,4 +17,14 @@ inline std::wstring Double(const std::wstring& file) {
   return dir + file;
 }
 
+// The built Vexillo.dll (SONARELLE_VEXILLO); empty when not given.
+inline std::wstring Vexillo() { return wt::FromUnixPath(wt::Env(L"SONARELLE_VEXILLO")); }
+
+// Where screenshots go (SONARELLE_SHOTS, ends in a backslash); empty: none are saved.
+inline std::wstring Shots() {
+  std::wstring dir = wt::FromUnixPath(wt::Env(L"SONARELLE_SHOTS"));
+  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
+  return dir;
+}
+
 }  // namespace build_paths

@@ -1,0 +1,238 @@
+// The file and list commands: the open dialogs, adding and inserting files, list files, the
+// file handed over at start, file information and the skins menu.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/guarded_call_win.h"
+#include "common/text_codec_win.h"
+#include "shell/core/ansi_text.h"
+#include "shell/core/command_ids.h"
+#include "shell/core/dialog_texts.h"
+#include "shell/core/host_window_win.h"
+#include "shell/core/menu_layout.h"
+#include "shell/core/single_instance_win.h"
+#include "shell/plugins/decoder_calls_win.h"
+#include "shell/plugins/find_decoder.h"
+#include "shell/plugins/plugin_platform_win.h"
+#include "shell/plugins/plugin_scan.h"
+#include "shell/plugins/skin_calls_win.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kAnswerRoom = 64 * 1024;  // characters for a multiple selection
+
+std::string Ansi(const char* utf8) { return codec::Utf8ToAnsi(utf8); }
+
+// The system's file dialogs, loaded at their first use: the dialog library brings the shell's
+// libraries along, which would add about 11 MiB and start-up time to every run.
+BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
+  using DialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
+  const auto fn = reinterpret_cast<DialogFn>(reinterpret_cast<void*>(
+      lib ? GetProcAddress(lib, save ? "GetSaveFileNameW" : "GetOpenFileNameW") : nullptr));
+  return fn ? fn(ofn) : FALSE;
+}
+
+// Runs the system's open or save dialog; the chosen files (ANSI), none when cancelled.
+std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ansi, DWORD flags,
+                                       bool save) {
+  const std::wstring filter = dialogs::SystemFilter(codec::AnsiToWide(filter_ansi));
+  std::wstring answer(kAnswerRoom, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = answer.data();
+  ofn.nMaxFile = static_cast<DWORD>(answer.size());
+  ofn.Flags = flags | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  const BOOL ok = FileDialog(&ofn, save);
+  std::vector<std::string> files;
+  if (!ok) return files;
+  for (const std::wstring& f : dialogs::ChosenFiles(answer)) files.push_back(codec::WideToAnsi(f));
+  return files;
+}
+
+// A folder's entries, each kind sorted by name as the list boxes sort them.
+void ListFolder(const std::string& folder, std::vector<std::string>& dirs,
+                std::vector<std::string>& files) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? dirs : files).push_back(name);
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  std::sort(dirs.begin(), dirs.end(), plugins::ListBoxLess);
+  std::sort(files.begin(), files.end(), plugins::ListBoxLess);
+}
+
+}  // namespace
+
+void Tquorplayer::LowerTopmost() {
+  decoder::set_top(CurrentDecoder(), false);
+  skin::set_top(CurrentSkin(), false);
+}
+
+void Tquorplayer::RestoreTopmost() {
+  HMODULE dec = CurrentDecoder();
+  const bool full_screen = plugin::Has(dec, "get_windows_zt") && decoder::get_windows_zt(dec) == 1;
+  decoder::set_top(dec, full_screen ? false : dis_is_top);
+  skin::set_top(CurrentSkin(), is_top);
+}
+
+void Tquorplayer::AddOneFile(const std::string& path, bool replace) {
+  const int slot = plugins::FindDecoder(path, input_lib.filters);
+  if (slot < 0) return;
+  std::string name, other;
+  decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), path, name, other);
+  skin::add_file(CurrentSkin(), path, name, replace);
+}
+
+void Tquorplayer::InsertFileAt(const std::string& path, int32_t row) {
+  const int slot = plugins::FindDecoder(path, input_lib.filters);
+  if (slot < 0) return;
+  std::string name, other;
+  decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), path, name, other);
+  skin::insert_file(CurrentSkin(), path, name, false, row);
+}
+
+void Tquorplayer::AddFilesDialog() {
+  const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
+  LowerTopmost();
+  const auto files = RunFileDialog(app_, filter,
+                                   OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                                       OFN_ENABLESIZING,
+                                   false);
+  for (const std::string& f : files) AddOneFile(f, false);
+  RestoreTopmost();
+}
+
+void Tquorplayer::OpenFilesDialog() {
+  const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
+  LowerTopmost();
+  const auto files = RunFileDialog(app_, filter,
+                                   OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                                       OFN_ENABLESIZING,
+                                   false);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) {
+      AddOneFile(files[i], false);
+      continue;
+    }
+    // The first file replaces the shown list and plays; without a decoder for it, the others
+    // go after what the list held.
+    const int slot = plugins::FindDecoder(files[0], input_lib.filters);
+    if (slot < 0) continue;
+    std::string name, other;
+    decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), files[0], name, other);
+    skin::add_file(CurrentSkin(), files[0], name, true);
+    PlayPath(files[0]);
+  }
+  RestoreTopmost();
+}
+
+void Tquorplayer::AddFolder() {
+  HCURSOR old = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+  LowerTopmost();
+  ShowFolderPicker();
+  SetCursor(old);
+  RestoreTopmost();
+}
+
+void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
+  if (mode != 0 && mode != 1) return;
+  LowerTopmost();
+  if (mode == 0) {
+    const auto files = RunFileDialog(app_, filter, 0, false);
+    if (!files.empty()) skin::open_list_file(CurrentSkin(), files[0]);
+  } else {
+    const auto files =
+        RunFileDialog(app_, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true);
+    if (!files.empty()) skin::save_list_file(CurrentSkin(), files[0]);
+  }
+  RestoreTopmost();
+}
+
+void Tquorplayer::OpenCommandFile(const std::string& path, bool play) {
+  HMODULE skin = CurrentSkin();
+  const std::string favourite = Ansi("临时收藏夹");
+  if (plugin::Has(skin, "get_list_filter")) {
+    const std::string filter = skin::get_list_filter(skin).value_or("");
+    const std::string list_ext = filter.empty() ? "" : text::Lower(filter.substr(1));
+    if (text::Lower(text::ExtensionOf(path)) == list_ext) {
+      skin::create_new_scj(skin, favourite);
+      skin::open_list_file(skin, path);
+      RunCommand(cmd::kListPlay);
+      return;
+    }
+  }
+  const int slot = plugins::FindDecoder(path, input_lib.filters);
+  if (slot < 0) return;
+  skin::create_new_scj(skin, favourite);
+  std::string name, other;
+  decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), path, name, other);
+  if (!plugin::Has(skin, "add_file")) return;
+  if (play) {
+    skin::add_file(skin, path, name, true);
+    PlayPath(path);
+  } else {
+    skin::add_file(skin, path, name, false);
+  }
+}
+
+void Tquorplayer::FileInfoItemClick() {
+  std::string p = skin::get_cur_select_filepath(CurrentSkin()).value_or("");
+  if (!IsExistingFile(p)) p = cur_path;
+  const int slot = plugins::FindDecoder(p, input_lib.filters);
+  if (slot >= 0) {
+    decoder::fileinfo(plugins::AsModule(input_lib.handles[slot]), IsExistingFile(p) ? p : cur_path);
+  } else {
+    decoder::fileinfo(CurrentDecoder(), cur_path);
+  }
+}
+
+void Tquorplayer::BuildSkinsMenu() {
+  if (menus.skins) {
+    while (GetMenuItemCount(menus.skins) > menus::kFirstSkinEntry)
+      DeleteMenu(menus.skins, menus::kFirstSkinEntry, MF_BYPOSITION);
+  }
+  skin_paths.clear();
+  skins_dir = text::WithBackslash(skins_dir);
+  std::vector<std::string> dirs, files;
+  ListFolder(skins_dir, dirs, files);
+  dirs.insert(dirs.end(), files.begin(), files.end());
+  HMODULE skin = CurrentSkin();
+  for (const std::string& name : dirs) {
+    if (cmd::kSkinItemFirst + skin_paths.size() > cmd::kSkinItemLast) break;
+    const std::string s = skins_dir + name;
+    if (!skin::is_true_skins(skin, s)) continue;
+    const UINT id = static_cast<UINT>(cmd::kSkinItemFirst + skin_paths.size());
+    skin_paths.push_back(s);
+    if (menus.skins) {
+      AppendMenuW(menus.skins, MF_STRING | (name == cur_skins_name ? MF_CHECKED : 0), id,
+                  codec::AnsiToWide(name).c_str());
+    }
+  }
+  StyleMenus();
+}
+
+void Tquorplayer::SkinMenuItemClick(int index) {
+  HMODULE skin = CurrentSkin();
+  if (index < 0 || index >= static_cast<int>(skin_paths.size())) return;
+  if (!plugin::Has(skin, "change_cur_skins")) return;
+  const std::string path = skin_paths[index];
+  skin::change_cur_skins(skin, path);
+  for (size_t k = 0; k < skin_paths.size(); ++k)
+    CheckMenuItem(menus.skins, static_cast<UINT>(cmd::kSkinItemFirst + k), MF_BYCOMMAND | MF_UNCHECKED);
+  cur_skins_name = text::FileNameOf(path);
+  CheckMenuItem(menus.skins, static_cast<UINT>(cmd::kSkinItemFirst + index), MF_BYCOMMAND | MF_CHECKED);
+}
+
+}  // namespace shell

@@ -1,0 +1,148 @@
+// The player as a user has it: Vexillo's main window, a decoder double and a tool double.
+// A click on Next travels to the decoder, the decoder's time shows on the skin's digits and
+// reaches the tool, and at the end of a track with repeat on the next entry plays.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/host_protocol.h"
+#include "tests/wine/shell/build_paths_win.h"
+#include "tests/wine/shell/commands_fixture_win.h"
+
+namespace {
+
+using namespace host;
+
+// numbers.bmp of the test skin: eleven 9 x 13 cells, digit d in a solid colour of its own.
+constexpr int kDigitW = 9, kDigitH = 13;
+constexpr uint32_t DigitColour(int d) { return wt::Rgb(20 * d + 10, 200 - 15 * d, 40 + 20 * d); }
+
+// Where the main window draws its five time digits (minutes' hundreds first), top 26.
+constexpr int kDigitLeft[5] = {36, 48, 60, 78, 90};
+constexpr int kDigitTop = 26;
+
+class WithVexillo : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
+      GTEST_SKIP() << "Vexillo.dll is not built";
+    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
+    wt::Picture digits;
+    digits.width = 11 * kDigitW;
+    digits.height = kDigitH;
+    digits.pixels.resize(static_cast<size_t>(digits.width) * kDigitH);
+    for (int y = 0; y < kDigitH; ++y)
+      for (int x = 0; x < digits.width; ++x)
+        digits.pixels[static_cast<size_t>(y) * digits.width + x] =
+            x / kDigitW < 10 ? DigitColour(x / kDigitW) : wt::Rgb(0, 0, 0);
+    ASSERT_TRUE(folder_.MakeDir(L"skins\\Digits"));
+    ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Digits\\numbers.bmp")));
+    ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Digits"));
+  }
+
+  void StartPlayer(const std::string& dec_script) {
+    AddPlugin(kDecoderDouble, kDec, dec_script);
+    AddPlugin(kToolDouble, kTool);
+    Start();
+    wt::WaitUntil([&] {
+      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
+      return main_ && IsWindowVisible(main_);
+    }, 15000);
+    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
+    GetWindowRect(main_, &rect_);
+  }
+
+  // What Vexillo does for dropped files: each is inserted through the shell (2091).
+  void Insert(const std::vector<std::string>& paths) {
+    for (size_t i = 0; i < paths.size(); ++i)
+      SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
+  }
+
+  // A real click at (x, y) of the main window.
+  void Click(int x, int y) {
+    SetCursorPos(rect_.left + x, rect_.top + y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    Sleep(60);
+    SendInput(1, &in[1], sizeof(INPUT));
+  }
+
+  // Waits until `path` has been started with play_file; the log index of that call or npos.
+  size_t WaitPlay(const std::string& path, size_t from = 0) {
+    size_t at = std::string::npos;
+    wt::WaitUntil([&] {
+      const auto calls = Log(kDec);
+      for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].name == "play_file" && calls[i].args == std::vector<std::string>{path}) {
+          at = i;
+          return true;
+        }
+      return false;
+    }, 8000, 50);
+    return at;
+  }
+
+  HWND main_ = nullptr;
+  RECT rect_{};
+};
+
+TEST_F(WithVexillo, NextClickPlaysAndTheDigitsShowTheDecodersTime) {
+  const std::string one = MediaFile(L"one.mp3"), two = MediaFile(L"two.mp3"),
+                    three = MediaFile(L"three.mp3");
+  StartPlayer("filter=*.mp3;\r\ntime=003:58,010:00,238,600\r\n");
+  Insert({one, two, three});
+  Click(108 + 10, 88 + 9);  // Next
+  ASSERT_NE(WaitPlay(two), std::string::npos) << "Next did not reach the decoder's play_file";
+
+  // Minutes 003 (hundreds hidden), seconds 58: digits 0, 3, 5, 8 in their skin colours.
+  const int shown[5] = {-1, 0, 3, 5, 8};
+  wt::Picture pic;
+  const bool drawn = wt::WaitUntil([&] {
+    pic = wt::CaptureScreen(rect_);
+    if (pic.Empty()) return false;
+    for (int i = 1; i < 5; ++i)
+      if (pic.At(kDigitLeft[i] + 4, kDigitTop + 6) != DigitColour(shown[i])) return false;
+    return true;
+  }, 8000, 100);
+  if (!build_paths::Shots().empty() && !pic.Empty())
+    wt::SaveBmp24(pic, build_paths::Shots() + L"shell-playing-digits.bmp");
+  ASSERT_FALSE(pic.Empty());
+  for (int i = 1; i < 5; ++i)
+    EXPECT_EQ(pic.At(kDigitLeft[i] + 4, kDigitTop + 6), DigitColour(shown[i])) << "digit " << i;
+  EXPECT_TRUE(drawn);
+
+  // The tool was handed the same texts.
+  bool tool_fed = false;
+  wt::WaitUntil([&] {
+    for (const auto& c : Log(kTool))
+      if (c.name == "get_player_data" && c.args.size() == 11 && c.args[1] == two &&
+          c.args[5] == "003:58" && c.args[6] == "010:00" && c.args[3] == "238")
+        tool_fed = true;
+    return tool_fed;
+  }, 5000, 50);
+  EXPECT_TRUE(tool_fed);
+  EndPlayer();
+}
+
+TEST_F(WithVexillo, EndOfTrackWithRepeatOnPlaysTheNextEntry) {
+  const std::string one = MediaFile(L"one.mp3"), two = MediaFile(L"two.mp3"),
+                    three = MediaFile(L"three.mp3");
+  // The track plays a second, then the poll reports its end; later polls a new track's start.
+  StartPlayer("filter=*.mp3;\r\ntime=000:01,010:00,1,600\r\ntime=009:59,010:00,599,600\r\n"
+              "time=000:01,010:00,1,600\r\n");
+  Insert({one, two, three});
+  Click(108 + 10, 88 + 9);  // Next: the second entry
+  const size_t first = WaitPlay(two);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(WaitPlay(three, first + 1), std::string::npos)
+      << "the end of the track did not start the next entry (repeat is on by default)";
+  EndPlayer();
+}
+
+}  // namespace
