@@ -52,6 +52,8 @@ class WithVexillo : public CommandTest {
       return main_ && IsWindowVisible(main_);
     }, 15000);
     ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
+    // The window shows before start-up has bound the decoder: clicks wait for the idle player.
+    WaitForInputIdle(player_.Handle(), 10000);
     GetWindowRect(main_, &rect_);
   }
 
@@ -63,6 +65,7 @@ class WithVexillo : public CommandTest {
 
   // A real click at (x, y) of the main window.
   void Click(int x, int y) {
+    GetWindowRect(main_, &rect_);  // the first start may still have moved it after showing
     SetCursorPos(rect_.left + x, rect_.top + y);
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
@@ -86,6 +89,27 @@ class WithVexillo : public CommandTest {
       return false;
     }, 8000, 50);
     return at;
+  }
+
+  // The screen point inside row `row` of the playlist window, asked of the window itself: the
+  // rectangle is written into memory of the player's process and read back from there.
+  POINT PlaylistRowPoint(HWND list, int row) {
+    constexpr UINT kMsgQueryRows = WM_APP + 0x50;  // Vexillo's diagnostics message
+    void* remote = VirtualAllocEx(player_.Handle(), nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    EXPECT_NE(remote, nullptr);
+    RECT r{};
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(list, kMsgQueryRows, row, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                        5000, &count);
+    SIZE_T got = 0;
+    ReadProcessMemory(player_.Handle(), remote, &r, sizeof r, &got);
+    VirtualFreeEx(player_.Handle(), remote, 0, MEM_RELEASE);
+    EXPECT_EQ(got, sizeof r);
+    EXPECT_GT(static_cast<LONG_PTR>(count), row) << "row " << row << " is not on screen";
+    POINT p{r.left + 30, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
   }
 
   HWND main_ = nullptr;
@@ -142,6 +166,29 @@ TEST_F(WithVexillo, EndOfTrackWithRepeatOnPlaysTheNextEntry) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(WaitPlay(three, first + 1), std::string::npos)
       << "the end of the track did not start the next entry (repeat is on by default)";
+  EndPlayer();
+}
+
+// The whole way a user plays a row: the double-click on Vexillo's playlist row becomes 2075 at
+// the shell and play_file at the decoder, with the row's own path.
+TEST_F(WithVexillo, ADoubleClickOnAPlaylistRowPlaysThatFile) {
+  const std::string one = MediaFile(L"one.mp3"), two = MediaFile(L"two.mp3"),
+                    three = MediaFile(L"three.mp3");
+  StartPlayer("filter=*.mp3;\r\n");
+  Insert({one, two, three});
+  HWND list = nullptr;
+  ASSERT_TRUE(wt::WaitUntil([&] {
+    list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
+    return list && IsWindowVisible(list);
+  }, 8000)) << "the playlist window does not show";
+  const POINT at = PlaylistRowPoint(list, 2);
+  SetCursorPos(at.x, at.y);
+  INPUT in[4] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dwFlags = in[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, in, sizeof(INPUT));
+  EXPECT_NE(WaitPlay(three), std::string::npos) << "the double-clicked row did not play";
   EndPlayer();
 }
 
