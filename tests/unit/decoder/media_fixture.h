@@ -50,7 +50,7 @@ inline Bytes Tone(int channels, int rate, int bits, int ms, double hz = 440.0, d
   Bytes d;
   const int frames = static_cast<int>(static_cast<int64_t>(rate) * ms / 1000);
   for (int i = 0; i < frames; ++i) {
-    const double v = level * std::sin(2 * M_PI * hz * i / rate);
+    const double v = level * std::sin(2 * 3.14159265358979323846 * hz * i / rate);
     for (int c = 0; c < channels; ++c) {
       const int32_t s = static_cast<int32_t>(std::lround(v * 2147483647.0));
       switch (bits) {
@@ -121,8 +121,9 @@ inline Bytes Id3v2(int major, const std::vector<Id3Frame>& frames, int padding, 
   t.push_back(n >> 21 & 0x7F); t.push_back(n >> 14 & 0x7F); t.push_back(n >> 7 & 0x7F); t.push_back(n & 0x7F);
   t.insert(t.end(), body.begin(), body.end());
   if (footer) {
+    const Bytes head(t.begin() + 3, t.begin() + 10);  // the footer repeats the header
     PutText(t, "3DI");
-    t.insert(t.end(), t.begin() + 3, t.begin() + 10);
+    t.insert(t.end(), head.begin(), head.end());
   }
   return t;
 }
