@@ -57,15 +57,19 @@ std::string AnsiBaseName(const char* path) {
   return codec::Utf8ToAnsi(quor::BaseName(utf8));
 }
 
+// On a thread of its own: a message box on the shell's thread would stop its timers.
+void TellAside(const wchar_t* text) {
+  std::wstring copy = text;
+  std::thread([copy] {
+    MessageBoxW(nullptr, copy.c_str(), quor::kDecoderTitle, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+  }).detach();
+}
+
 void TellNoDeviceOnce() {
   Decoder& d = D();
   if (d.told_no_device) return;
   d.told_no_device = true;
-  // On a thread of its own: a message box on the shell's thread would stop its timers.
-  std::thread([] {
-    MessageBoxW(nullptr, L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.",
-                quor::kDecoderTitle, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
-  }).detach();
+  TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
 }
 
 }  // namespace
@@ -101,13 +105,14 @@ void __stdcall play_file(const char* path) {
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
-// Addresses are declined: nothing plays, the length stays "000:00".
+// Addresses are declined, and the user is told: nothing plays, the length stays "000:00".
 void __stdcall open_URL(const char* address) {
   Decoder& d = D();
   d.player.Stop();
   d.path = address ? address : "";
   d.facts = quor::MediaFacts{};
   d.facts.error = "network addresses are not played by this decoder";
+  TellAside(L"此解码器不播放网络地址。\nThis decoder does not play network addresses; open a file instead.");
 }
 
 void __stdcall set_play() {

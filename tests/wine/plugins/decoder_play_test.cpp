@@ -2,6 +2,7 @@
 // through a sound server's null sink (a real-time clock).
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "tests/unit/decoder/media_fixture.h"
@@ -221,9 +222,51 @@ TEST(DecoderExports, EveryExportOfTheInterfaceIsThere) {
   EXPECT_STREQ(pt::Export<get_filter_fn>(lib, "get_filter")(), "*.wav;*.mp3;");
   EXPECT_EQ(pt::Export<get_windows_zt_fn>(lib, "get_windows_zt")(), 0);
   EXPECT_EQ(pt::Export<get_formvisible_fn>(lib, "get_formvisible")(), 0);
-  // An address is declined: nothing plays and the length stays unknown.
+  // An address is declined, saying so: nothing plays and the length stays unknown.
   pt::Export<open_url_fn>(lib, "open_URL")("http://127.0.0.1:9/stream.mp3");
   EXPECT_EQ(Decoder::Get().Time().len_text, "000:00");
+  HWND box = pt::WaitForOwnDialog(L"does not play network addresses", 5000);
+  ASSERT_NE(box, nullptr) << "declined without saying so";
+  wt::PressButton(box, IDOK);
+}
+
+// The file information box names format, rate, channels, bit rate, length and tags.
+TEST(DecoderDialogs, FileInformation) {
+  HMODULE lib = Decoder::Get().lib;
+  ASSERT_NE(lib, nullptr);
+  const std::string mp3 = wt::WideToAnsi(pt::EnvPath(L"SONARELLE_MP3_CBR"));
+  std::thread shown([&] { pt::Export<fileinfo_fn>(lib, "fileinfo")(mp3.c_str()); });
+  HWND box = pt::WaitForOwnDialog(L"Format:", 5000);
+  std::wstring text = box ? wt::DialogText(box) : L"";
+  if (box) wt::PressButton(box, IDOK);
+  if (box) shown.join(); else shown.detach();
+  ASSERT_NE(box, nullptr);
+  for (const wchar_t* part : {L"Format: MP3", L"Rate: 44100 Hz", L"Channels: 2", L"Bit rate: 128 kbit/s",
+                              L"Length: 000:05", L"Title: Five Seconds", L"Artist: Sonarelle Tests"})
+    EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << wt::WideToAnsi(text);
+}
+
+// The preferences dialog keeps the output buffer length beside the plug-in; a value outside
+// 50-2000 ms is refused with a message and the dialog stays.
+TEST(DecoderDialogs, PreferencesKeepTheBufferLength) {
+  Decoder& d = Decoder::Get();
+  ASSERT_NE(d.lib, nullptr);
+  std::thread shown([&] { pt::Export<preferences_fn>(d.lib, "preferences")(); });
+  HWND dlg = pt::WaitForOwnDialog(L"", 5000, 100);
+  if (!dlg) shown.detach();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(GetDlgItemInt(dlg, 100, nullptr, FALSE), 300u);  // the default
+  SetDlgItemInt(dlg, 100, 10, FALSE);
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  HWND refusal = pt::WaitForOwnDialog(L"50 to 2000 ms", 5000);
+  EXPECT_NE(refusal, nullptr) << "10 ms was not refused";
+  if (refusal) wt::PressButton(refusal, IDOK);
+  Sleep(200);
+  SetDlgItemInt(dlg, 100, 500, FALSE);
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  shown.join();
+  EXPECT_EQ(wt::IniValue(d.dir + L"SonarelleAudio.ini", "Output", "BufferMs"), "500");
+  wt::IniWrite(d.dir + L"SonarelleAudio.ini", "Output", "BufferMs", "300");
 }
 
 // Without any audio device the decoder says so once and reports nothing playing; it never
@@ -246,12 +289,11 @@ TEST(DecoderNoDevice, SaysSoAndPlaysNothing) {
     d.DisName(path, &other);
     EXPECT_EQ(other, "no audio device");
   }
-  HWND box = wt::WaitForDialog(GetCurrentProcessId(), 5000);
+  HWND box = pt::WaitForOwnDialog(L"No audio output device", 5000);
   ASSERT_NE(box, nullptr) << "no message about the missing device";
-  EXPECT_NE(wt::DialogText(box).find(L"No audio output device"), std::wstring::npos);
   wt::PressButton(box, IDOK);
   Sleep(500);
-  EXPECT_EQ(wt::WaitForDialog(GetCurrentProcessId(), 300), nullptr) << "said more than once";
+  EXPECT_EQ(pt::WaitForOwnDialog(L"No audio output device", 300), nullptr) << "said more than once";
 }
 
 }  // namespace

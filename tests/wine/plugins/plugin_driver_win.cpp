@@ -8,8 +8,12 @@ namespace pt {
 
 Decoder& Decoder::Get() {
   static Decoder d;
+  // A copy in a folder of its own: the settings file it writes beside itself stays there.
+  static wt::TempFolder folder(L"decdll");
   if (!d.lib) {
-    d.lib = LoadLibraryW(EnvPath(L"SONARELLE_DECODER").c_str());
+    EXPECT_TRUE(folder.Copy(EnvPath(L"SONARELLE_DECODER"), L"SonarelleAudio.dll"));
+    d.dir = folder.Root();
+    d.lib = LoadLibraryW(folder.Path(L"SonarelleAudio.dll").c_str());
     if (d.lib) {
       auto create = Export<player_create_fn>(d.lib, "player_create");
       if (create) create(nullptr, "");
@@ -48,6 +52,20 @@ std::string Decoder::DisName(const std::string& p, std::string* other) {
   Export<get_dis_name_fn>(lib, "get_dis_name")(p.c_str(), &name, &second);
   if (other) *other = second ? second : "";
   return name ? name : "(null)";
+}
+
+HWND WaitForOwnDialog(const std::wstring& part, DWORD timeout_ms, int control_id) {
+  HWND found = nullptr;
+  wt::WaitUntil([&] {
+    for (HWND w : wt::TopWindows(GetCurrentProcessId(), L"#32770")) {
+      if (!IsWindowVisible(w)) continue;
+      if (control_id ? GetDlgItem(w, control_id) != nullptr
+                     : wt::DialogText(w).find(part) != std::wstring::npos)
+        found = w;
+    }
+    return found != nullptr;
+  }, timeout_ms, 20);
+  return found;
 }
 
 std::string ToneWav(int channels, int rate, int bits, int ms) {

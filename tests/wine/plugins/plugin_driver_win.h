@@ -32,6 +32,7 @@ class Decoder {
  public:
   static Decoder& Get();
   HMODULE lib = nullptr;
+  std::wstring dir;  // the folder of the loaded copy
   void PlayFile(const std::string& ansi_path);
   TimeReading Time();
   void Seek(int32_t pos);
@@ -40,6 +41,11 @@ class Decoder {
   void Play();
   std::string DisName(const std::string& ansi_path, std::string* other = nullptr);
 };
+
+// A visible dialog of this process whose static texts hold `part` (or, with `control_id`
+// set, that has that control); null after the timeout. Boxes of earlier tests that are still
+// closing are not taken for it.
+HWND WaitForOwnDialog(const std::wstring& part, DWORD timeout_ms, int control_id = 0);
 
 // Writes a 16-bit WAV of a tone (the source the test script encodes to MP3).
 std::string ToneWav(int channels, int rate, int bits, int ms);
