@@ -75,10 +75,11 @@ std::string ToneWav(int channels, int rate, int bits, int ms) {
 
 }  // namespace pt
 
-// `--write-tone FILE` writes the 5 s source of the MP3 fixtures and ends; otherwise the tests.
+// `--write-tone FILE [MS]` writes the source of the MP3 fixtures (5 s) and ends; else the tests.
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--write-tone") {
-    return wt::WriteBytes(wt::AnsiToWide(argv[2]), pt::ToneWav(2, 44100, 16, 5000)) ? 0 : 1;
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--write-tone") {
+    const int ms = argc == 4 ? std::atoi(argv[3]) : 5000;
+    return wt::WriteBytes(wt::AnsiToWide(argv[2]), pt::ToneWav(2, 44100, 16, ms)) ? 0 : 1;
   }
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
