@@ -29,6 +29,14 @@ class DecoderPlay : public testing::Test {
   wt::TempFolder dir_{L"dec"};
 };
 
+// Saves a picture of a dialog for people to look at (the test script makes PNG files of them).
+void Shot(HWND window, const wchar_t* name) {
+  const std::wstring dir = pt::EnvPath(L"PLUGIN_SHOTS");
+  if (dir.empty() || !window) return;
+  Sleep(300);  // let it paint
+  wt::SaveBmp24(wt::CaptureWindow(window), dir + L"\\" + name);
+}
+
 std::string Mp3(const wchar_t* var) { return wt::WideToAnsi(pt::EnvPath(var)); }
 
 struct Track {
@@ -238,6 +246,7 @@ TEST(DecoderDialogs, FileInformation) {
   std::thread shown([&] { pt::Export<fileinfo_fn>(lib, "fileinfo")(mp3.c_str()); });
   HWND box = pt::WaitForOwnDialog(L"Format:", 5000);
   std::wstring text = box ? wt::DialogText(box) : L"";
+  Shot(box, L"decoder-fileinfo.bmp");
   if (box) wt::PressButton(box, IDOK);
   if (box) shown.join(); else shown.detach();
   ASSERT_NE(box, nullptr);
@@ -256,6 +265,7 @@ TEST(DecoderDialogs, PreferencesKeepTheBufferLength) {
   if (!dlg) shown.detach();
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(GetDlgItemInt(dlg, 100, nullptr, FALSE), 300u);  // the default
+  Shot(dlg, L"decoder-preferences.bmp");
   SetDlgItemInt(dlg, 100, 10, FALSE);
   PostMessageW(dlg, WM_COMMAND, IDOK, 0);
   HWND refusal = pt::WaitForOwnDialog(L"50 to 2000 ms", 5000);
