@@ -120,8 +120,9 @@ void ShowDecoderAbout() {
 
 void ShowDecoderPreferences(HINSTANCE module) {
   DialogTemplate t(L"Sonarelle audio decoder", 200, 70);
-  t.Control(0xFFFF, kStatic, SS_LEFT, 8, 10, 120, 10, L"输出缓冲 / Output buffer (ms, 50-2000):");
-  t.Control(kBufferEdit, kEdit, WS_BORDER | WS_TABSTOP | ES_NUMBER, 130, 8, 60, 13, L"");
+  t.Control(0xFFFF, kStatic, SS_LEFT, 8, 8, 184, 10, L"每个输出缓冲的长度 / Length of each output buffer:");
+  t.Control(kBufferEdit, kEdit, WS_BORDER | WS_TABSTOP | ES_NUMBER, 8, 22, 50, 13, L"");
+  t.Control(0xFFFF, kStatic, SS_LEFT, 62, 24, 130, 10, L"毫秒 / ms (50-2000)");
   t.Control(IDOK, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 86, 48, 50, 14, L"确定");
   t.Control(IDCANCEL, kButton, BS_PUSHBUTTON | WS_TABSTOP, 142, 48, 50, 14, L"取消");
   PrefsState st{module};

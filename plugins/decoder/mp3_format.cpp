@@ -229,9 +229,11 @@ Mp3Info ParseMp3(const ByteSource& src) {
       info.has_toc = true;
     }
     info.vbr_header = true;
+    info.vbr = frame[x] == 'X';
   } else if (got >= 36 + 18 && std::memcmp(&frame[36], "VBRI", 4) == 0) {
     info.frames = Be32(&frame[36 + 14]);
     info.vbr_header = true;
+    info.vbr = true;
   }
   const uint64_t audio_bytes = info.audio_end - info.audio_offset;
   if (info.frames > 0) {

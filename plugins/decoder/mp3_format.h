@@ -45,6 +45,7 @@ struct Mp3Info {
   uint64_t audio_offset = 0;  // first frame (the Xing/Info frame, when there is one)
   uint64_t audio_end = 0;     // before an ID3v1 tag
   bool vbr_header = false;    // Xing/Info/VBRI found
+  bool vbr = false;           // Xing or VBRI (lame writes "Info" for constant bit rate)
   uint32_t frames = 0;        // from that header, else 0
   bool has_toc = false;
   std::array<uint8_t, 100> toc{};

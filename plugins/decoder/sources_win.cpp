@@ -270,7 +270,7 @@ MediaFacts Probe(const ByteSource& bytes, WavInfo* wav, Mp3Info* mp3) {
   f.channels = mp3->first.channels;
   f.bits = 16;
   f.kbps = mp3->average_kbps;
-  f.vbr = mp3->vbr_header && mp3->frames > 0;
+  f.vbr = mp3->vbr;
   f.length_ms = mp3->length_ms;
   f.ok = f.length_ms > 0;
   if (!f.ok) f.error = "no audio";

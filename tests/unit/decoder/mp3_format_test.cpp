@@ -121,6 +121,7 @@ struct StreamCase {
   uint32_t length_ms;  // from the real duration: frames x 1152 / 44100
   bool vbr_header;
   std::string title;
+  bool vbr = false;  // "Info" is lame's mark of a constant bit rate
 };
 
 TEST(Mp3Format, LengthAndTagsOfWholeFiles) {
@@ -131,11 +132,11 @@ TEST(Mp3Format, LengthAndTagsOfWholeFiles) {
   vbri[36 + 14 + 3] = 200;  // 200 frames
   const StreamCase cases[] = {
       {"CBR, no tags: length from bytes", Mp3Stream(100), 0, 2612, false, ""},
-      {"Xing frame count", Mp3Stream(200, "Xing", true), 0, 5224, true, ""},
+      {"Xing frame count", Mp3Stream(200, "Xing", true), 0, 5224, true, "", true},
       {"Info frame count after a padded tag", Cat({tag, Mp3Stream(200, "Info")}), tag.size(), 5224, true, "Song"},
       {"tag with footer, junk zeros before audio", Cat({footer_tag, Bytes(37, 0), Mp3Stream(50)}), footer_tag.size() + 37, 1306, false, "Foot"},
       {"ID3v1 at the end", Cat({Mp3Stream(100), Id3v1("Old title", "Old artist")}), 0, 2612, false, "Old title"},
-      {"VBRI frame count", Cat({vbri, Mp3Stream(200)}), 0, 5224, true, ""},
+      {"VBRI frame count", Cat({vbri, Mp3Stream(200)}), 0, 5224, true, "", true},
       {"two tags in a row", Cat({tag, tag, Mp3Stream(40)}), 2 * tag.size(), 1044, false, "Song"},
   };
   for (const auto& c : cases) {
@@ -146,6 +147,7 @@ TEST(Mp3Format, LengthAndTagsOfWholeFiles) {
     // A length from the byte count is off by the share of padding bytes (under 0.3 %).
     EXPECT_NEAR(info.length_ms, c.length_ms, c.vbr_header ? 1 : c.length_ms / 300 + 1);
     EXPECT_EQ(info.vbr_header, c.vbr_header);
+    EXPECT_EQ(info.vbr, c.vbr);
     EXPECT_EQ(info.tags.title, c.title);
   }
 }

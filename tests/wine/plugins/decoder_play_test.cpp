@@ -34,7 +34,11 @@ void Shot(HWND window, const wchar_t* name) {
   const std::wstring dir = pt::EnvPath(L"PLUGIN_SHOTS");
   if (dir.empty() || !window) return;
   Sleep(300);  // let it paint
-  wt::SaveBmp24(wt::CaptureWindow(window), dir + L"\\" + name);
+  // From the screen: the dialog's controls are child windows, which PrintWindow leaves out.
+  SetForegroundWindow(window);
+  RECT r{};
+  GetWindowRect(window, &r);
+  wt::SaveBmp24(wt::CaptureScreen(r), dir + L"\\" + name);
 }
 
 std::string Mp3(const wchar_t* var) { return wt::WideToAnsi(pt::EnvPath(var)); }
@@ -250,6 +254,7 @@ TEST(DecoderDialogs, FileInformation) {
   if (box) wt::PressButton(box, IDOK);
   if (box) shown.join(); else shown.detach();
   ASSERT_NE(box, nullptr);
+  EXPECT_EQ(text.find(L"VBR"), std::wstring::npos) << "a constant bit rate file called VBR";
   for (const wchar_t* part : {L"Format: MP3", L"Rate: 44100 Hz", L"Channels: 2", L"Bit rate: 128 kbit/s",
                               L"Length: 000:05", L"Title: Five Seconds", L"Artist: Sonarelle Tests"})
     EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << wt::WideToAnsi(text);
