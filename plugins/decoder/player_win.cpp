@@ -136,6 +136,11 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
 }
 
 void Player::Run() {
+  // Named for profilers and debuggers (Windows 10 and later; looked up, as older systems lack it).
+  using SetName = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  if (auto set_name = reinterpret_cast<SetName>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"))))
+    set_name(GetCurrentThread(), L"quor_playback");
   const size_t frames = static_cast<size_t>(rate_) * buffer_ms_ / 1000;
   std::vector<int16_t> memory[2];
   WAVEHDR hdr[2]{};
