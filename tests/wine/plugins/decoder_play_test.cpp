@@ -101,6 +101,14 @@ TEST_F(DecoderPlay, PauseHoldsThePositionAndResumeGoesOn) {
   const int32_t p3 = d.Time().pos;
   EXPECT_GE(p3 - p2, 600);
   EXPECT_LE(p3 - p2, 1500);
+  // A seek while paused moves the position and stays paused until resumed.
+  d.Pause();
+  d.Seek(3500);
+  Sleep(700);
+  EXPECT_NEAR(d.Time().pos, 3500, 100);
+  d.Play();
+  Sleep(800);
+  EXPECT_NEAR(d.Time().pos, 4300, 500);
 }
 
 // A seek by the position bar lands within half a second, as does a step by fast_n.
