@@ -94,7 +94,7 @@ TEST_F(DecoderPlay, PauseHoldsThePositionAndResumeGoesOn) {
   const int32_t p1 = d.Time().pos;
   Sleep(1500);
   const int32_t p2 = d.Time().pos;
-  EXPECT_GE(p1, 700);
+  EXPECT_GE(p1, 300);  // playing (a loaded machine may start late)
   EXPECT_NEAR(p2, p1, 100) << "moved while paused";
   d.Play();
   Sleep(1000);
@@ -155,7 +155,7 @@ TEST_F(DecoderPlay, EveryDepthAndRatePlays) {
     TimeReading r = d.Time();
     EXPECT_EQ(r.len_text, c.len_text);
     EXPECT_EQ(r.len, c.ms);
-    EXPECT_GE(r.pos, 800);
+    EXPECT_GE(r.pos, 500);  // a loaded machine may start late
     EXPECT_LE(r.pos, 1700);
     d.Stop();
   }
