@@ -1,0 +1,209 @@
+// The decoder plug-in's exports. The shell calls them all on its GUI thread; the playback
+// itself runs on the Player's thread. Texts handed out live in this file's Decoder object until
+// the next call of the same export.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/plugin_abi.h"
+#include "common/text_codec_win.h"
+#include "plugins/decoder/decoder_dialogs_win.h"
+#include "plugins/decoder/decoder_texts.h"
+#include "plugins/decoder/player_win.h"
+#include "plugins/decoder/sources_win.h"
+
+namespace {
+
+using quor::ChannelChoice;
+using quor::PlayState;
+
+HINSTANCE g_module = nullptr;
+
+constexpr const char kNoDevice[] = "no audio device";
+
+struct Decoder {
+  quor::Player player;
+  std::string path;
+  quor::MediaFacts facts;
+  int volume = 100;
+  ChannelChoice choice = ChannelChoice::Both;
+  bool told_no_device = false;
+  // Texts handed out, one per export.
+  std::string time_text = "000:00", len_text = "000:00";
+  std::string dis_name, dis_other;
+  std::string filter = "*.wav;*.mp3;";
+};
+
+// Never destroyed: at process exit the playback thread is already gone and must not be joined.
+Decoder& D() {
+  static Decoder* d = new Decoder;
+  return *d;
+}
+
+std::string WideToUtf8(const std::wstring& w) {
+  if (w.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+// The file name shown for a path: taken in UTF-8, so a double-byte character whose second
+// byte is a backslash cannot split it.
+std::string AnsiBaseName(const char* path) {
+  std::string utf8 = WideToUtf8(codec::AnsiToWide(path));
+  return codec::Utf8ToAnsi(quor::BaseName(utf8));
+}
+
+// On a thread of its own: a message box on the shell's thread would stop its timers.
+void TellAside(const wchar_t* text) {
+  std::wstring copy = text;
+  std::thread([copy] {
+    MessageBoxW(nullptr, copy.c_str(), quor::kDecoderTitle, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+  }).detach();
+}
+
+void TellNoDeviceOnce() {
+  Decoder& d = D();
+  if (d.told_no_device) return;
+  d.told_no_device = true;
+  TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* __stdcall get_bsf() { return "QUOR INPUT LIB"; }
+
+const char* __stdcall get_filter() { return D().filter.c_str(); }
+
+const char* __stdcall get_sm() {
+  return "Sonarelle audio: WAV (PCM 8/16/24/32-bit) and MP3 through the system codec";
+}
+
+void __stdcall aboutform() { quor::ShowDecoderAbout(); }
+
+void __stdcall preferences() { quor::ShowDecoderPreferences(g_module); }
+
+void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {}
+
+void __stdcall set_stop() {
+  Decoder& d = D();
+  d.player.Stop();
+}
+
+void __stdcall play_file(const char* path) {
+  Decoder& d = D();
+  d.player.Stop();
+  d.path = path ? path : "";
+  std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
+  if (!src) return;
+  d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
+  if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
+}
+
+// Addresses are declined, and the user is told: nothing plays, the length stays "000:00".
+void __stdcall open_URL(const char* address) {
+  Decoder& d = D();
+  d.player.Stop();
+  d.path = address ? address : "";
+  d.facts = quor::MediaFacts{};
+  d.facts.error = "network addresses are not played by this decoder";
+  TellAside(L"此解码器不播放网络地址。\nThis decoder does not play network addresses; open a file instead.");
+}
+
+void __stdcall set_play() {
+  Decoder& d = D();
+  if (d.player.State() == PlayState::Paused) d.player.Resume();
+}
+
+void __stdcall set_pause() { D().player.Pause(); }
+
+void __stdcall get_time(const char** time_text, const char** len_text, int32_t* pos,
+                        int32_t* len) {
+  Decoder& d = D();
+  const PlayState s = d.player.State();
+  const bool loaded = d.facts.ok && s != PlayState::NoDevice;
+  const uint32_t length = loaded ? d.facts.length_ms : 0;
+  const uint32_t at = loaded ? d.player.PositionMs() : 0;
+  d.time_text = quor::TimeText(at);
+  d.len_text = quor::TimeText(length);
+  if (time_text) *time_text = d.time_text.c_str();
+  if (len_text) *len_text = d.len_text.c_str();
+  if (pos) *pos = static_cast<int32_t>(at);
+  if (len) *len = static_cast<int32_t>(length);
+}
+
+void __stdcall set_position(const char* a, const char* b, int32_t pos, int32_t len) {
+  D().player.Seek(pos < 0 ? 0 : static_cast<uint32_t>(pos));
+}
+
+void __stdcall set_vol(int32_t vol) {
+  Decoder& d = D();
+  d.volume = vol;
+  d.player.SetVolume(vol);
+}
+
+void __stdcall set_bal_left() {
+  D().choice = ChannelChoice::Left;
+  D().player.SetChannels(ChannelChoice::Left);
+}
+void __stdcall set_bal_right() {
+  D().choice = ChannelChoice::Right;
+  D().player.SetChannels(ChannelChoice::Right);
+}
+void __stdcall set_bal_mid() {
+  D().choice = ChannelChoice::Both;
+  D().player.SetChannels(ChannelChoice::Both);
+}
+
+void __stdcall fast_n(int32_t seconds, int32_t forward) {
+  Decoder& d = D();
+  const PlayState s = d.player.State();
+  if (!d.facts.ok || (s != PlayState::Playing && s != PlayState::Paused)) return;
+  const int64_t now = d.player.PositionMs();
+  int64_t to = now + (forward ? 1 : -1) * static_cast<int64_t>(seconds) * 1000;
+  if (to < 0) to = 0;
+  if (to > d.facts.length_ms) to = d.facts.length_ms;
+  d.player.Seek(static_cast<uint32_t>(to));
+}
+
+void __stdcall get_dis_name(const char* path, const char** name, const char** other) {
+  Decoder& d = D();
+  if (!path) return;
+  quor::MediaFacts f = quor::ProbeFile(path);
+  std::string tagged = quor::TagDisplayName(f.title_ansi, f.artist_ansi);
+  d.dis_name = tagged.empty() ? AnsiBaseName(path) : tagged;
+  d.dis_other = d.player.State() == PlayState::NoDevice ? kNoDevice : "";
+  if (name) *name = d.dis_name.c_str();
+  if (other) *other = d.dis_other.c_str();
+}
+
+void __stdcall set_top(abi_bool_arg on_top) {}
+abi_bool __stdcall get_windows_zt() { return 0; }
+abi_bool __stdcall get_formvisible() { return 0; }
+void __stdcall set_windows_size(int32_t mode) {}
+int32_t __stdcall is_cur_dis_windows() { return 0; }
+void __stdcall set_disform_wz(int32_t* left, int32_t* top, int32_t mode) {}
+
+void __stdcall fileinfo(const char* path) {
+  Decoder& d = D();
+  if (!path) return;
+  quor::MediaFacts f = quor::ProbeFile(path);
+  quor::ShowFileInfo(path, f, d.player.State() == PlayState::NoDevice);
+}
+
+void __stdcall player_free() { D().player.Stop(); }
+
+}  // extern "C"
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_module = module;
+    DisableThreadLibraryCalls(module);
+  }
+  return TRUE;
+}

@@ -1,0 +1,21 @@
+// Texts the decoder hands to the shell.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace quor {
+
+// Milliseconds as three minute digits, a colon and two second digits ("003:45"); minutes past
+// 999 stay at 999, negative values read as 0.
+std::string TimeText(int64_t ms);
+
+// The file name without folder and extension ("C:\a\b.c.wav" -> "b.c").
+std::string BaseName(const std::string& path);
+
+// Lower-case extension with its dot (".mp3"), empty when none.
+std::string Extension(const std::string& path);
+
+// "Artist - Title", the title alone, or empty when there is no title.
+std::string TagDisplayName(const std::string& title, const std::string& artist);
+
+}  // namespace quor

@@ -1,0 +1,198 @@
+#include "plugins/decoder/player_win.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace quor {
+
+Player::~Player() { Stop(); }
+
+void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
+                   ChannelChoice choice) {
+  Stop();
+  source_ = std::move(source);
+  rate_ = source_->Rate();
+  channels_ = source_->Channels();
+  length_ms_ = source_->LengthMs();
+  buffer_ms_ = std::clamp(buffer_ms, 50, 2000);
+  base_ms_ = 0;
+  seek_to_ = -1;
+  quit_ = false;
+  paused_ = false;
+  amplitude_ = VolumeToAmplitude(volume);
+  choice_ = static_cast<int>(choice);
+  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  WAVEFORMATEX fmt{};
+  fmt.wFormatTag = WAVE_FORMAT_PCM;
+  fmt.nChannels = static_cast<WORD>(channels_);
+  fmt.nSamplesPerSec = static_cast<DWORD>(rate_);
+  fmt.wBitsPerSample = 16;
+  fmt.nBlockAlign = static_cast<WORD>(2 * channels_);
+  fmt.nAvgBytesPerSec = fmt.nSamplesPerSec * fmt.nBlockAlign;
+  // Opened here, not on the thread, so a missing device is known when play_file returns.
+  if (waveOutGetNumDevs() == 0 ||
+      waveOutOpen(&out_, WAVE_MAPPER, &fmt, reinterpret_cast<DWORD_PTR>(wake_), 0,
+                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    out_ = nullptr;
+    source_.reset();
+    CloseHandle(wake_);
+    wake_ = nullptr;
+    state_ = PlayState::NoDevice;
+    return;
+  }
+  const DWORD amp = amplitude_;
+  waveOutSetVolume(out_, amp | amp << 16);
+  state_ = PlayState::Playing;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void Player::Stop() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      quit_ = true;
+    }
+    SetEvent(wake_);
+    thread_.join();
+  }
+  if (wake_) CloseHandle(wake_);
+  wake_ = nullptr;
+  source_.reset();
+  if (state_ != PlayState::NoDevice) state_ = PlayState::Idle;
+}
+
+void Player::Pause() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!out_ || state_ != PlayState::Playing) return;
+  waveOutPause(out_);
+  paused_ = true;
+  state_ = PlayState::Paused;
+}
+
+void Player::Resume() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!out_ || state_ != PlayState::Paused) return;
+  waveOutRestart(out_);
+  paused_ = false;
+  state_ = PlayState::Playing;
+}
+
+void Player::Seek(uint32_t ms) {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!out_ || state_ == PlayState::Ended) return;
+    seek_to_ = std::min(ms, length_ms_);
+  }
+  SetEvent(wake_);
+}
+
+void Player::SetVolume(int volume) {
+  std::lock_guard<std::mutex> g(lock_);
+  amplitude_ = VolumeToAmplitude(volume);
+  const DWORD amp = amplitude_;
+  if (out_) waveOutSetVolume(out_, amp | amp << 16);
+}
+
+void Player::SetChannels(ChannelChoice choice) { choice_ = static_cast<int>(choice); }
+
+PlayState Player::State() { return state_; }
+
+uint32_t Player::PositionMs() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (state_ == PlayState::Ended) return length_ms_;
+  if (!out_) return 0;
+  if (seek_to_ >= 0) return static_cast<uint32_t>(seek_to_);
+  MMTIME t{};
+  t.wType = TIME_SAMPLES;
+  uint64_t played_ms = 0;
+  if (waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
+    if (t.wType == TIME_SAMPLES) played_ms = static_cast<uint64_t>(t.u.sample) * 1000 / rate_;
+    else if (t.wType == TIME_BYTES) played_ms = static_cast<uint64_t>(t.u.cb) * 1000 / (rate_ * 2 * channels_);
+    else if (t.wType == TIME_MS) played_ms = t.u.ms;
+  }
+  // Until the last buffer has played, stay short of the length: the skin takes a position
+  // within two units of the length as the end of the track.
+  const uint64_t pos = base_ms_ + played_ms;
+  return static_cast<uint32_t>(std::min<uint64_t>(pos, length_ms_ > 3 ? length_ms_ - 3 : 0));
+}
+
+bool Player::FillAndWrite(WAVEHDR* hdr) {
+  const size_t frames = hdr->dwUser;  // capacity in frames
+  auto* samples = reinterpret_cast<int16_t*>(hdr->lpData);
+  size_t got = 0;
+  while (got < frames) {
+    size_t n = source_->Read(samples + got * channels_, frames - got);
+    if (n == 0) break;
+    got += n;
+  }
+  if (got == 0) return false;
+  ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
+  hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
+  hdr->dwFlags &= ~WHDR_DONE;
+  waveOutWrite(out_, hdr, sizeof *hdr);
+  return true;
+}
+
+void Player::Run() {
+  // Named for profilers and debuggers (Windows 10 and later; looked up, as older systems lack it).
+  using SetName = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  if (auto set_name = reinterpret_cast<SetName>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"))))
+    set_name(GetCurrentThread(), L"quor_playback");
+  const size_t frames = static_cast<size_t>(rate_) * buffer_ms_ / 1000;
+  std::vector<int16_t> memory[2];
+  WAVEHDR hdr[2]{};
+  bool queued[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    memory[i].resize(frames * channels_);
+    hdr[i].lpData = reinterpret_cast<LPSTR>(memory[i].data());
+    hdr[i].dwBufferLength = static_cast<DWORD>(memory[i].size() * sizeof(int16_t));
+    hdr[i].dwUser = frames;
+    waveOutPrepareHeader(out_, &hdr[i], sizeof hdr[i]);
+  }
+  bool at_end = false;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> g(lock_);
+      if (quit_) break;
+      if (seek_to_ >= 0) {
+        // The reset returns both buffers and restarts the device's count at zero.
+        waveOutReset(out_);
+        if (paused_) waveOutPause(out_);
+        queued[0] = queued[1] = false;
+        g.unlock();
+        const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
+        g.lock();
+        base_ms_ = reached;
+        seek_to_ = -1;
+        at_end = false;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (queued[i] && !(hdr[i].dwFlags & WHDR_DONE)) continue;
+      queued[i] = false;
+      if (!at_end) {
+        if (FillAndWrite(&hdr[i])) queued[i] = true;
+        else at_end = true;
+      }
+    }
+    if (at_end && !queued[0] && !queued[1]) {
+      std::lock_guard<std::mutex> g(lock_);
+      if (seek_to_ < 0) {
+        state_ = PlayState::Ended;
+        break;
+      }
+      continue;
+    }
+    WaitForSingleObject(wake_, INFINITE);
+  }
+  std::lock_guard<std::mutex> g(lock_);
+  waveOutReset(out_);
+  for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
+  waveOutClose(out_);
+  out_ = nullptr;
+}
+
+}  // namespace quor

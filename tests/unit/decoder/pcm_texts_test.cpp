@@ -1,0 +1,75 @@
+// Samples to the device and texts to the shell.
+#include <gtest/gtest.h>
+
+#include "plugins/decoder/decoder_texts.h"
+#include "plugins/decoder/pcm.h"
+
+namespace {
+
+struct DepthCase {
+  int bits;
+  std::vector<uint8_t> in;
+  std::vector<int16_t> out;
+};
+
+TEST(Pcm, EveryDepthBecomes16Bit) {
+  const DepthCase cases[] = {
+      {8, {0x80, 0xFF, 0x00}, {0, 32512, -32768}},
+      {16, {0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00}, {-32768, 32767, 1}},
+      {24, {0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x80, 0x34, 0x12, 0x00}, {32767, -32768, 0x0012}},
+      {32, {0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x80}, {32767, -32768}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int16_t> out(c.out.size());
+    quor::ToInt16(c.in.data(), c.bits, 1, out.size(), out.data());
+    EXPECT_EQ(out, c.out) << c.bits << " bits";
+  }
+}
+
+TEST(Pcm, ChannelChoicePlaysOneSideOnBoth) {
+  struct Row { quor::ChannelChoice choice; int channels; std::vector<int16_t> expect; } rows[] = {
+      {quor::ChannelChoice::Both, 2, {1, 2, 3, 4}},
+      {quor::ChannelChoice::Left, 2, {1, 1, 3, 3}},
+      {quor::ChannelChoice::Right, 2, {2, 2, 4, 4}},
+      {quor::ChannelChoice::Left, 1, {1, 2, 3, 4}},  // mono: four frames left as they are
+  };
+  for (const auto& r : rows) {
+    std::vector<int16_t> s = {1, 2, 3, 4};
+    quor::ApplyChannelChoice(s.data(), 4 / r.channels, r.channels, r.choice);
+    EXPECT_EQ(s, r.expect);
+  }
+}
+
+TEST(Pcm, VolumeCurveIsFiveDecibelsPerTenSteps) {
+  // 65535 x 10^(dB/20): 100 -> 0 dB, 90 -> -5 dB, 50 -> -25 dB, 10 -> -45 dB, 1 -> -49.5 dB.
+  struct Row { int volume; int amplitude; } rows[] = {
+      {100, 65535}, {90, 36854}, {50, 3685}, {10, 369}, {1, 220}, {0, 0},
+      {-5, 0}, {105, 65535}};
+  for (const auto& r : rows) EXPECT_NEAR(quor::VolumeToAmplitude(r.volume), r.amplitude, 1) << r.volume;
+}
+
+TEST(DecoderTexts, TimeTextsHaveThreeMinuteDigits) {
+  struct Row { int64_t ms; const char* text; } rows[] = {
+      {0, "000:00"}, {999, "000:00"}, {5000, "000:05"}, {225000, "003:45"}, {6187000, "103:07"},
+      {59999999, "999:59"}, {-1, "000:00"}};
+  for (const auto& r : rows) EXPECT_EQ(quor::TimeText(r.ms), r.text) << r.ms;
+}
+
+TEST(DecoderTexts, NamesFromPaths) {
+  struct Row { const char* path; const char* base; const char* ext; } rows[] = {
+      {"C:\\Music\\Song.MP3", "Song", ".mp3"},
+      {"C:\\a.b\\c.d.wav", "c.d", ".wav"},
+      {"C:\\a.b\\noext", "noext", ""},
+      {"D:.hidden", ".hidden", ".hidden"},
+      {"\xE5\xA4\x9C\xE6\x9B\xB2.wav", "\xE5\xA4\x9C\xE6\x9B\xB2", ".wav"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(quor::BaseName(r.path), r.base) << r.path;
+    EXPECT_EQ(quor::Extension(r.path), r.ext) << r.path;
+  }
+  EXPECT_EQ(quor::TagDisplayName("Song", "Band"), "Band - Song");
+  EXPECT_EQ(quor::TagDisplayName("Song", ""), "Song");
+  EXPECT_EQ(quor::TagDisplayName("", "Band"), "");
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// The decoder plug-in driven through its exports as the shell drives it, playing for real
+// through a sound server's null sink (a real-time clock).
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "tests/unit/decoder/media_fixture.h"
+#include "tests/wine/plugins/plugin_driver_win.h"
+
+namespace {
+
+using pt::Decoder;
+using pt::TimeReading;
+
+class DecoderPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (wt::Env(L"SONARELLE_AUDIO") != L"pulse") GTEST_SKIP() << "needs a sound server";
+    ASSERT_NE(Decoder::Get().lib, nullptr) << "decoder DLL did not load";
+  }
+  void TearDown() override {
+    if (Decoder::Get().lib) Decoder::Get().Stop();
+  }
+  std::string Fixture(const std::wstring& name, const std::string& bytes) {
+    EXPECT_TRUE(dir_.Write(name, bytes));
+    return wt::WideToAnsi(dir_.Path(name));
+  }
+  wt::TempFolder dir_{L"dec"};
+};
+
+// Saves a picture of a dialog for people to look at (the test script makes PNG files of them).
+void Shot(HWND window, const wchar_t* name) {
+  const std::wstring dir = pt::EnvPath(L"PLUGIN_SHOTS");
+  if (dir.empty() || !window) return;
+  Sleep(300);  // let it paint
+  // From the screen: the dialog's controls are child windows, which PrintWindow leaves out.
+  SetForegroundWindow(window);
+  RECT r{};
+  GetWindowRect(window, &r);
+  wt::SaveBmp24(wt::CaptureScreen(r), dir + L"\\" + name);
+}
+
+std::string Mp3(const wchar_t* var) { return wt::WideToAnsi(pt::EnvPath(var)); }
+
+struct Track {
+  const char* note;
+  std::string path;
+  const char* len_text;
+  int len_min, len_max;  // milliseconds
+};
+
+// A 5 s file plays to its end in about real time; the time texts count up second by second,
+// as the shell's once-a-second poll sees them, and the end reads as position = length.
+TEST_F(DecoderPlay, FiveSecondFilesPlayToTheEndInRealTime) {
+  const Track tracks[] = {
+      {"WAV 16-bit stereo", Fixture(L"tone.wav", pt::ToneWav(2, 44100, 16, 5000)), "000:05", 5000, 5000},
+      {"MP3 CBR (lame)", Mp3(L"SONARELLE_MP3_CBR"), "000:05", 5000, 5100},
+  };
+  Decoder& d = Decoder::Get();
+  for (const auto& t : tracks) {
+    SCOPED_TRACE(t.note);
+    const uint64_t t0 = wt::PreciseNow();
+    d.PlayFile(t.path);
+    std::vector<std::string> seen;
+    TimeReading r;
+    uint64_t ended_at = 0;
+    for (int tick = 0; tick < 40; ++tick) {  // up to 10 s
+      Sleep(250);
+      r = d.Time();
+      if (seen.empty() || seen.back() != r.time_text) seen.push_back(r.time_text);
+      if (r.len > 0 && r.pos >= r.len - 2) {
+        ended_at = wt::PreciseNow();
+        break;
+      }
+    }
+    ASSERT_NE(ended_at, 0u) << "did not reach the end; last " << r.time_text << " pos " << r.pos;
+    const double seconds = (ended_at - t0) / 1e7;
+    EXPECT_GE(seconds, t.len_min / 1000.0 - 0.3);
+    EXPECT_LE(seconds, t.len_max / 1000.0 + 1.5);
+    EXPECT_EQ(r.len_text, t.len_text);
+    EXPECT_GE(r.len, t.len_min);
+    EXPECT_LE(r.len, t.len_max);
+    const std::vector<std::string> counted = {"000:00", "000:01", "000:02", "000:03", "000:04", "000:05"};
+    EXPECT_EQ(seen, counted);
+  }
+}
+
+TEST_F(DecoderPlay, PauseHoldsThePositionAndResumeGoesOn) {
+  Decoder& d = Decoder::Get();
+  d.PlayFile(Fixture(L"pause.wav", pt::ToneWav(2, 48000, 16, 5000)));
+  Sleep(1000);
+  d.Pause();
+  const int32_t p1 = d.Time().pos;
+  Sleep(1500);
+  const int32_t p2 = d.Time().pos;
+  EXPECT_GE(p1, 300);  // playing (a loaded machine may start late)
+  EXPECT_NEAR(p2, p1, 100) << "moved while paused";
+  d.Play();
+  Sleep(1000);
+  const int32_t p3 = d.Time().pos;
+  EXPECT_GE(p3 - p2, 600);
+  EXPECT_LE(p3 - p2, 1500);
+  // A seek while paused moves the position and stays paused until resumed.
+  d.Pause();
+  d.Seek(3500);
+  Sleep(700);
+  EXPECT_NEAR(d.Time().pos, 3500, 100);
+  d.Play();
+  Sleep(800);
+  EXPECT_NEAR(d.Time().pos, 4300, 500);
+}
+
+// A seek by the position bar lands within half a second, as does a step by fast_n.
+TEST_F(DecoderPlay, SeekLandsWithinHalfASecond) {
+  const std::string files[] = {Fixture(L"seek.wav", pt::ToneWav(1, 22050, 16, 5000)),
+                               Mp3(L"SONARELLE_MP3_CBR"), Mp3(L"SONARELLE_MP3_VBR")};
+  Decoder& d = Decoder::Get();
+  auto fast_n = pt::Export<fast_n_fn>(d.lib, "fast_n");
+  for (const auto& f : files) {
+    SCOPED_TRACE(f);
+    d.PlayFile(f);
+    Sleep(300);
+    d.Seek(3000);
+    EXPECT_NEAR(d.Time().pos, 3000, 500);
+    Sleep(700);
+    EXPECT_NEAR(d.Time().pos, 3700, 500);
+    fast_n(2, 0);  // two seconds back
+    EXPECT_NEAR(d.Time().pos, 1700, 500);
+    Sleep(500);
+    EXPECT_NEAR(d.Time().pos, 2200, 500);
+    d.Stop();
+  }
+}
+
+struct OddWav {
+  const char* note;
+  int channels, rate, bits, ms;
+  const char* len_text;
+};
+
+// Every depth and layout the decoder takes plays at its own rate: one second in, a second of
+// the file has gone by.
+TEST_F(DecoderPlay, EveryDepthAndRatePlays) {
+  const OddWav cases[] = {
+      {"8-bit mono 8 kHz", 1, 8000, 8, 2000, "000:02"},
+      {"24-bit stereo 96 kHz", 2, 96000, 24, 3000, "000:03"},
+      {"32-bit mono 11.025 kHz", 1, 11025, 32, 2000, "000:02"},
+  };
+  Decoder& d = Decoder::Get();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    d.PlayFile(Fixture(L"odd.wav", pt::ToneWav(c.channels, c.rate, c.bits, c.ms)));
+    Sleep(1200);
+    TimeReading r = d.Time();
+    EXPECT_EQ(r.len_text, c.len_text);
+    EXPECT_EQ(r.len, c.ms);
+    EXPECT_GE(r.pos, 500);  // a loaded machine may start late
+    EXPECT_LE(r.pos, 1700);
+    d.Stop();
+  }
+}
+
+struct BadFile {
+  const char* note;
+  const wchar_t* name;
+  std::string bytes;
+  const char* dis_name;
+};
+
+// Bad files play nothing, report "000:00" and give the call back at once.
+TEST_F(DecoderPlay, BadFilesPlayNothing) {
+  std::string truncated = pt::ToneWav(2, 44100, 16, 1000).substr(0, 30);
+  std::string lying = pt::ToneWav(2, 44100, 16, 1000);
+  lying[22] = 0;  // zero channels
+  std::string noise(20000, '\0');
+  uint32_t x = 7;
+  for (auto& c : noise) { x = x * 1664525 + 1013904223; c = static_cast<char>(x >> 24); }
+  const BadFile cases[] = {
+      {"0-byte file", L"empty.wav", "", "empty"},
+      {"random bytes named .mp3", L"noise.mp3", noise, "noise"},
+      {"WAV cut inside its header", L"cut.wav", truncated, "cut"},
+      {"WAV whose header lies", L"lying.wav", lying, "lying"},
+  };
+  Decoder& d = Decoder::Get();
+  // A good file plays first, so "nothing" also means the previous one stopped.
+  d.PlayFile(Fixture(L"before.wav", pt::ToneWav(2, 44100, 16, 3000)));
+  Sleep(300);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const std::string path = Fixture(c.name, c.bytes);
+    const uint64_t t0 = wt::PreciseNow();
+    d.PlayFile(path);
+    EXPECT_LT((wt::PreciseNow() - t0) / 10000, 1000u) << "play_file took too long";
+    Sleep(600);
+    TimeReading r = d.Time();
+    EXPECT_EQ(r.time_text, "000:00");
+    EXPECT_EQ(r.len_text, "000:00");
+    EXPECT_EQ(r.pos, 0);
+    EXPECT_EQ(r.len, 0);
+    EXPECT_EQ(d.DisName(path), c.dis_name);
+    d.Seek(1000);  // seeking nothing changes nothing
+    EXPECT_EQ(d.Time().pos, 0);
+  }
+  d.PlayFile(wt::WideToAnsi(dir_.Path(L"missing.wav")));
+  EXPECT_EQ(d.Time().len_text, "000:00");
+}
+
+// Display names: the tags when present, else the file name without extension (also for a
+// Chinese file name in the ANSI code page).
+TEST_F(DecoderPlay, DisplayNames) {
+  Decoder& d = Decoder::Get();
+  EXPECT_EQ(d.DisName(Mp3(L"SONARELLE_MP3_CBR")), "Sonarelle Tests - Five Seconds");
+  const std::string chinese = Fixture(wt::Utf8ToWide("\xE5\xA4\x9C\xE6\x9B\xB2.wav"), pt::ToneWav(1, 8000, 16, 1000));
+  EXPECT_EQ(d.DisName(chinese), wt::WideToAnsi(wt::Utf8ToWide("\xE5\xA4\x9C\xE6\x9B\xB2")));
+  d.PlayFile(chinese);
+  Sleep(300);
+  EXPECT_EQ(d.Time().len_text, "000:01");
+}
+
+TEST_F(DecoderPlay, VbrLengthComesFromTheXingHeader) {
+  Decoder& d = Decoder::Get();
+  d.PlayFile(Mp3(L"SONARELLE_MP3_VBR"));
+  Sleep(300);
+  TimeReading r = d.Time();
+  EXPECT_EQ(r.len_text, "000:05");
+  EXPECT_GE(r.len, 5000);
+  EXPECT_LE(r.len, 5100);
+}
+
+TEST(DecoderExports, EveryExportOfTheInterfaceIsThere) {
+  HMODULE lib = Decoder::Get().lib;
+  ASSERT_NE(lib, nullptr);
+  const char* names[] = {"get_bsf", "get_filter", "get_sm", "aboutform", "preferences",
+                         "player_create", "play_file", "open_URL", "set_play", "set_pause",
+                         "set_stop", "get_time", "set_position", "set_vol", "set_bal_left",
+                         "set_bal_right", "set_bal_mid", "fast_n", "get_dis_name", "set_top",
+                         "get_windows_zt", "get_formvisible", "set_windows_size",
+                         "is_cur_dis_windows", "set_disform_wz", "fileinfo", "player_free"};
+  for (const char* n : names) EXPECT_NE(GetProcAddress(lib, n), nullptr) << n;
+  EXPECT_STREQ(pt::Export<get_bsf_fn>(lib, "get_bsf")(), "QUOR INPUT LIB");
+  EXPECT_STREQ(pt::Export<get_filter_fn>(lib, "get_filter")(), "*.wav;*.mp3;");
+  EXPECT_EQ(pt::Export<get_windows_zt_fn>(lib, "get_windows_zt")(), 0);
+  EXPECT_EQ(pt::Export<get_formvisible_fn>(lib, "get_formvisible")(), 0);
+  // An address is declined, saying so: nothing plays and the length stays unknown.
+  pt::Export<open_url_fn>(lib, "open_URL")("http://127.0.0.1:9/stream.mp3");
+  EXPECT_EQ(Decoder::Get().Time().len_text, "000:00");
+  HWND box = pt::WaitForOwnDialog(L"does not play network addresses", 5000);
+  ASSERT_NE(box, nullptr) << "declined without saying so";
+  wt::PressButton(box, IDOK);
+}
+
+// The file information box names format, rate, channels, bit rate, length and tags.
+TEST(DecoderDialogs, FileInformation) {
+  HMODULE lib = Decoder::Get().lib;
+  ASSERT_NE(lib, nullptr);
+  const std::string mp3 = wt::WideToAnsi(pt::EnvPath(L"SONARELLE_MP3_CBR"));
+  std::thread shown([&] { pt::Export<fileinfo_fn>(lib, "fileinfo")(mp3.c_str()); });
+  HWND box = pt::WaitForOwnDialog(L"Format:", 5000);
+  std::wstring text = box ? wt::DialogText(box) : L"";
+  Shot(box, L"decoder-fileinfo.bmp");
+  if (box) wt::PressButton(box, IDOK);
+  if (box) shown.join(); else shown.detach();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(text.find(L"VBR"), std::wstring::npos) << "a constant bit rate file called VBR";
+  for (const wchar_t* part : {L"Format: MP3", L"Rate: 44100 Hz", L"Channels: 2", L"Bit rate: 128 kbit/s",
+                              L"Length: 000:05", L"Title: Five Seconds", L"Artist: Sonarelle Tests"})
+    EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << wt::WideToAnsi(text);
+}
+
+// The preferences dialog keeps the output buffer length beside the plug-in; a value outside
+// 50-2000 ms is refused with a message and the dialog stays.
+TEST(DecoderDialogs, PreferencesKeepTheBufferLength) {
+  Decoder& d = Decoder::Get();
+  ASSERT_NE(d.lib, nullptr);
+  std::thread shown([&] { pt::Export<preferences_fn>(d.lib, "preferences")(); });
+  HWND dlg = pt::WaitForOwnDialog(L"", 5000, 100);
+  if (!dlg) shown.detach();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(GetDlgItemInt(dlg, 100, nullptr, FALSE), 300u);  // the default
+  Shot(dlg, L"decoder-preferences.bmp");
+  SetDlgItemInt(dlg, 100, 10, FALSE);
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  HWND refusal = pt::WaitForOwnDialog(L"50 to 2000 ms", 5000);
+  EXPECT_NE(refusal, nullptr) << "10 ms was not refused";
+  if (refusal) wt::PressButton(refusal, IDOK);
+  Sleep(200);
+  SetDlgItemInt(dlg, 100, 500, FALSE);
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  shown.join();
+  EXPECT_EQ(wt::IniValue(d.dir + L"SonarelleAudio.ini", "Output", "BufferMs"), "500");
+  wt::IniWrite(d.dir + L"SonarelleAudio.ini", "Output", "BufferMs", "300");
+}
+
+// Without any audio device the decoder says so once and reports nothing playing; it never
+// hangs the caller. Run by the test script in a process without a sound server.
+TEST(DecoderNoDevice, SaysSoAndPlaysNothing) {
+  if (wt::Env(L"SONARELLE_AUDIO") != L"none") GTEST_SKIP() << "needs a machine without sound";
+  Decoder& d = Decoder::Get();
+  ASSERT_NE(d.lib, nullptr);
+  wt::TempFolder dir(L"nodev");
+  ASSERT_TRUE(dir.Write(L"tone.wav", pt::ToneWav(2, 44100, 16, 3000)));
+  const std::string path = wt::WideToAnsi(dir.Path(L"tone.wav"));
+  for (int round = 0; round < 2; ++round) {
+    const uint64_t t0 = wt::PreciseNow();
+    d.PlayFile(path);
+    EXPECT_LT((wt::PreciseNow() - t0) / 10000, 2000u);
+    TimeReading r = d.Time();
+    EXPECT_EQ(r.len_text, "000:00");
+    EXPECT_EQ(r.pos, 0);
+    std::string other;
+    d.DisName(path, &other);
+    EXPECT_EQ(other, "no audio device");
+  }
+  HWND box = pt::WaitForOwnDialog(L"No audio output device", 5000);
+  ASSERT_NE(box, nullptr) << "no message about the missing device";
+  wt::PressButton(box, IDOK);
+  Sleep(500);
+  EXPECT_EQ(pt::WaitForOwnDialog(L"No audio output device", 300), nullptr) << "said more than once";
+}
+
+}  // namespace
