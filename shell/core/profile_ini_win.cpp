@@ -12,6 +12,35 @@ constexpr DWORD kValueBuffer = 2048;
 // "missing" from "empty".
 constexpr char kMissing[] = "\x01\x02sonarelle-missing-key\x02\x01";
 
+// A section larger than this is read key by key (the section call has no way to say how much
+// it needs; it fills the buffer and reports the buffer's size less two).
+constexpr DWORD kLargestSection = 1 << 20;
+
+std::optional<profile::Section<char>> ReadSection(const std::string& section,
+                                                  const std::string& path) {
+  std::string block(32 * 1024, '\0');
+  for (;;) {
+    const DWORD n = GetPrivateProfileSectionA(section.c_str(), block.data(),
+                                              static_cast<DWORD>(block.size()), path.c_str());
+    if (n + 2 < block.size()) {
+      block.resize(n);
+      return profile::Section<char>::Parse(block, kValueBuffer);
+    }
+    if (block.size() >= kLargestSection) return std::nullopt;
+    block.assign(block.size() * 2, '\0');
+  }
+}
+
+std::optional<std::string> ReadKey(const std::string& section, const std::string& key,
+                                   const std::string& path) {
+  char buf[kValueBuffer];
+  const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buf,
+                                           kValueBuffer, path.c_str());
+  std::string v(buf, n);
+  if (v == kMissing) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 bool ProfileIni::Exists() const {
@@ -21,12 +50,10 @@ bool ProfileIni::Exists() const {
 
 std::optional<std::string> ProfileIni::Get(const std::string& section,
                                            const std::string& key) const {
-  char buf[kValueBuffer];
-  const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buf,
-                                           kValueBuffer, path_.c_str());
-  std::string v(buf, n);
-  if (v == kMissing) return std::nullopt;
-  return v;
+  auto it = sections_.find(section);
+  if (it == sections_.end()) it = sections_.emplace(section, ReadSection(section, path_)).first;
+  if (!it->second) return ReadKey(section, key, path_);
+  return it->second->Get(key);
 }
 
 void MakeArchiveOnly(const std::string& path) {

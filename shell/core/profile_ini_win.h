@@ -1,9 +1,13 @@
-// The configuration file through the system's profile functions: every access opens, reads or
-// writes and closes the file; nothing is cached.
+// The configuration file through the system's profile functions. A ProfileIni lives for one
+// read pass: each section is read with one call the first time one of its keys is asked for,
+// and its keys are answered from that (as the per-key read would answer them). Writes go
+// through one call each, in order.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/profile_section.h"
 #include "shell/core/ini_source.h"
 
 namespace config {
@@ -17,6 +21,8 @@ class ProfileIni final : public IniSource {
 
  private:
   std::string path_;
+  // Sections by the name asked for; nullopt: too large for one call, read key by key.
+  mutable std::map<std::string, std::optional<profile::Section<char>>> sections_;
 };
 
 // Clears read-only, hidden and system so that the file can be written.
