@@ -11,6 +11,26 @@ namespace {
 
 std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + strlen(ascii)); }
 
+// The per-key read's buffer: longer values come back cut to one less.
+constexpr DWORD kValueBuffer = 64;
+// Larger sections are read key by key (the section call only says that its buffer was full).
+constexpr DWORD kLargestSection = 1 << 20;
+
+std::optional<profile::Section<wchar_t>> ReadSection(const std::wstring& section,
+                                                     const std::wstring& path) {
+  std::wstring block(16 * 1024, L'\0');
+  for (;;) {
+    const DWORD n = GetPrivateProfileSectionW(section.c_str(), block.data(),
+                                              static_cast<DWORD>(block.size()), path.c_str());
+    if (n + 2 < block.size()) {
+      block.resize(n);
+      return profile::Section<wchar_t>::Parse(block, kValueBuffer);
+    }
+    if (block.size() >= kLargestSection) return std::nullopt;
+    block.assign(block.size() * 2, L'\0');
+  }
+}
+
 }  // namespace
 
 IniFile IniFile::ForHostProgram() {
@@ -35,24 +55,54 @@ bool IniFile::Exists() const {
 }
 
 void IniFile::PrepareForAccess() const {
+  kept_.clear();
   if (Exists()) SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+IniFile::FileStamp IniFile::Stamp() const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return {};
+  FileStamp s;
+  s.present = true;
+  s.size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  s.written = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+              data.ftLastWriteTime.dwLowDateTime;
+  return s;
+}
+
+std::optional<std::wstring> IniFile::Value(const std::wstring& section,
+                                           const std::wstring& key) const {
+  const FileStamp now = Stamp();
+  KeptSection* kept = nullptr;
+  for (KeptSection& k : kept_)
+    if (k.name == section) kept = &k;
+  if (kept && !(kept->stamp == now)) {
+    kept->keys = ReadSection(section, path_);
+    kept->stamp = now;
+  }
+  if (!kept) kept = &kept_.emplace_back(KeptSection{section, now, ReadSection(section, path_)});
+  if (kept->keys) return kept->keys->Get(key);
+  wchar_t buffer[kValueBuffer] = {};
+  GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, kValueBuffer,
+                           path_.c_str());
+  return std::wstring(buffer);
 }
 
 std::optional<int32_t> IniFile::ReadInt(const char* section, const char* key) const {
   if (path_.empty()) return std::nullopt;
-  wchar_t buffer[64] = {};
-  GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"", buffer, 64,
-                           path_.c_str());
+  // A missing key reads as empty, which is no number.
+  const std::wstring value = Value(Wide(section), Wide(key)).value_or(L"");
   std::string ascii;
-  for (const wchar_t* p = buffer; *p; ++p) {
-    if (*p > 0x7F) return std::nullopt;
-    ascii += static_cast<char>(*p);
+  for (wchar_t c : value) {
+    if (c > 0x7F) return std::nullopt;
+    ascii += static_cast<char>(c);
   }
   return ParseIniInt(ascii);
 }
 
 void IniFile::WriteInt(const char* section, const char* key, int32_t value) const {
   if (path_.empty()) return;
+  kept_.clear();
   WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
                              std::to_wstring(value).c_str(), path_.c_str());
 }

@@ -2,11 +2,18 @@
 //
 // Before every read pass and every write the file's attributes are reduced to "archive", so a
 // read-only flag left by the user or a copy tool does not make the writes fail silently.
+//
+// Reads take a whole section with one profile call and answer its keys from it, as the per-key
+// read would. A section read is kept for the next keys until the pass ends (PrepareForAccess),
+// this object writes, or the file's size or write time is no longer what it was.
 // Thread: UI thread.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "common/profile_section.h"
 
 namespace base {
 
@@ -26,7 +33,21 @@ class IniFile {
   void WriteInt(const char* section, const char* key, int32_t value) const;
 
  private:
+  struct FileStamp {
+    uint64_t size = 0, written = 0;
+    bool present = false;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct KeptSection {
+    std::wstring name;
+    FileStamp stamp;
+    std::optional<profile::Section<wchar_t>> keys;  // none: too large, read key by key
+  };
+  FileStamp Stamp() const;
+  std::optional<std::wstring> Value(const std::wstring& section, const std::wstring& key) const;
+
   std::wstring path_;
+  mutable std::vector<KeptSection> kept_;
 };
 
 }  // namespace base
