@@ -41,12 +41,14 @@ class Section {
 
   // The value the per-key read would give, or nullopt where it would give its default.
   std::optional<String> Get(View key) const {
-    const View wanted = Trim(key);
-    for (const Entry& e : entries_)
-      if (SameKey(e.key, wanted)) {
-        if (!e.value) return std::nullopt;
-        return Cut(Unquote(*e.value));
-      }
+    if (const Entry* e = Find(key); e && e->value) return Cut(Unquote(*e->value));
+    return std::nullopt;
+  }
+
+  // The value's text as the file holds it (blanks around it dropped, quotes kept, not cut):
+  // what a write of the key compares with. nullopt for a missing key or a line without "=".
+  std::optional<String> Stored(View key) const {
+    if (const Entry* e = Find(key)) return e->value;
     return std::nullopt;
   }
 
@@ -55,6 +57,13 @@ class Section {
     String key;
     std::optional<String> value;  // none: a line without "="
   };
+
+  const Entry* Find(View key) const {
+    const View wanted = Trim(key);
+    for (const Entry& e : entries_)
+      if (SameKey(e.key, wanted)) return &e;
+    return nullptr;
+  }
 
   static bool IsBlank(C c) {
     // The profile API's blanks: white space and the end-of-file mark of old editors.

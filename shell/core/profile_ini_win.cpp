@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <set>
+#include <utility>
+
+#include "shell/core/ansi_text.h"
+
 namespace config {
 namespace {
 
@@ -61,7 +66,19 @@ void MakeArchiveOnly(const std::string& path) {
 }
 
 bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes) {
+  // A write of the text a key already holds changes nothing, yet the profile API opens the
+  // file for it. Each section is read once, when its first write comes; a key written in
+  // this list is never compared again (the read no longer shows it).
+  std::map<std::string, std::optional<profile::Section<char>>> stored;
+  std::set<std::pair<std::string, std::string>> written;
   for (const IniWrite& w : writes) {
+    const auto id = std::make_pair(text::Lower(w.section), text::Lower(text::Trim(w.key)));
+    if (!written.count(id)) {
+      auto it = stored.find(id.first);
+      if (it == stored.end()) it = stored.emplace(id.first, ReadSection(w.section, path)).first;
+      if (it->second && it->second->Stored(w.key) == w.value) continue;
+    }
+    written.insert(id);
     if (!WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
                                     path.c_str()))
       return false;

@@ -1,7 +1,7 @@
 // The configuration file through the system's profile functions. A ProfileIni lives for one
 // read pass: each section is read with one call the first time one of its keys is asked for,
 // and its keys are answered from that (as the per-key read would answer them). Writes go
-// through one call each, in order.
+// through one call each, in order, but for those that would change nothing.
 #pragma once
 #include <map>
 #include <string>
@@ -29,6 +29,7 @@ class ProfileIni final : public IniSource {
 void MakeArchiveOnly(const std::string& path);
 
 // Writes in order; stops at the first write the system refuses. False when one was refused.
+// A key that already holds exactly the text to write is left alone: the file ends the same.
 bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes);
 
 }  // namespace config

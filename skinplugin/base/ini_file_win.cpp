@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 #include "skinplugin/base/plugin_config.h"
@@ -70,18 +72,24 @@ IniFile::FileStamp IniFile::Stamp() const {
   return s;
 }
 
+IniFile::KeptSection& IniFile::Keep(const std::wstring& section, bool for_read) const {
+  const FileStamp now = Stamp();
+  for (KeptSection& k : kept_) {
+    if (k.name != section) continue;
+    if (!(k.stamp == now) || (for_read && !k.written.empty())) {
+      k.keys = ReadSection(section, path_);
+      k.stamp = now;
+      k.written.clear();
+    }
+    return k;
+  }
+  return kept_.emplace_back(KeptSection{section, now, ReadSection(section, path_), {}});
+}
+
 std::optional<std::wstring> IniFile::Value(const std::wstring& section,
                                            const std::wstring& key) const {
-  const FileStamp now = Stamp();
-  KeptSection* kept = nullptr;
-  for (KeptSection& k : kept_)
-    if (k.name == section) kept = &k;
-  if (kept && !(kept->stamp == now)) {
-    kept->keys = ReadSection(section, path_);
-    kept->stamp = now;
-  }
-  if (!kept) kept = &kept_.emplace_back(KeptSection{section, now, ReadSection(section, path_)});
-  if (kept->keys) return kept->keys->Get(key);
+  const KeptSection& kept = Keep(section, true);
+  if (kept.keys) return kept.keys->Get(key);
   wchar_t buffer[kValueBuffer] = {};
   GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, kValueBuffer,
                            path_.c_str());
@@ -102,9 +110,18 @@ std::optional<int32_t> IniFile::ReadInt(const char* section, const char* key) co
 
 void IniFile::WriteInt(const char* section, const char* key, int32_t value) const {
   if (path_.empty()) return;
-  kept_.clear();
-  WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
-                             std::to_wstring(value).c_str(), path_.c_str());
+  const std::wstring name = Wide(section), wide_key = Wide(key), text = std::to_wstring(value);
+  // The text the key holds already: the write would change nothing but still open the file.
+  // Keys this object wrote since the section was read are not compared (the read is older).
+  KeptSection& kept = Keep(name, false);
+  std::wstring id = wide_key;
+  for (wchar_t& c : id) c = static_cast<wchar_t>(towlower(c));
+  const bool known = std::find(kept.written.begin(), kept.written.end(), id) == kept.written.end();
+  if (known && kept.keys && kept.keys->Stored(wide_key) == text) return;
+  WritePrivateProfileStringW(name.c_str(), wide_key.c_str(), text.c_str(), path_.c_str());
+  // Our own change: later writes go on comparing with the read, later reads read again.
+  kept.written.push_back(id);
+  kept.stamp = Stamp();
 }
 
 }  // namespace base

@@ -5,7 +5,8 @@
 //
 // Reads take a whole section with one profile call and answer its keys from it, as the per-key
 // read would. A section read is kept for the next keys until the pass ends (PrepareForAccess),
-// this object writes, or the file's size or write time is no longer what it was.
+// this object writes, or the file's size or write time is no longer what it was. A write of
+// the text a key already holds is left out: the file would not change.
 // Thread: UI thread.
 #pragma once
 #include <cstdint>
@@ -42,8 +43,12 @@ class IniFile {
     std::wstring name;
     FileStamp stamp;
     std::optional<profile::Section<wchar_t>> keys;  // none: too large, read key by key
+    std::vector<std::wstring> written;  // keys (lower case) this object wrote since the read
   };
   FileStamp Stamp() const;
+  // The section as last read: read again when the file changed behind us, and for reads also
+  // when we wrote to it since.
+  KeptSection& Keep(const std::wstring& section, bool for_read) const;
   std::optional<std::wstring> Value(const std::wstring& section, const std::wstring& key) const;
 
   std::wstring path_;

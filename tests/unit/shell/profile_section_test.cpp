@@ -67,4 +67,14 @@ TEST(ProfileSection, WideText) {
   EXPECT_EQ(s.Get(L"vol"), std::nullopt);
 }
 
+TEST(ProfileSection, StoredTextIsWhatAWriteComparesWith) {
+  const auto s = profile::Section<char>::Parse(
+      "a= \"1\" \0b=\0bare\0bare=2\0long=123456789\0\0"s, 4);
+  EXPECT_EQ(s.Stored("a"), "\"1\"");  // quotes kept
+  EXPECT_EQ(s.Stored("B"), "");
+  EXPECT_EQ(s.Stored("bare"), std::nullopt);
+  EXPECT_EQ(s.Stored("long"), "123456789");  // not cut
+  EXPECT_EQ(s.Stored("none"), std::nullopt);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The configuration reader, which reads each section with one call, against the system's own
-// per-key read over the same files: every key asked gives the same answer both ways.
+// per-key read over the same files: every key asked gives the same answer both ways. And the
+// writer, which leaves out writes that would change nothing, against writing every key: the
+// files end byte for byte the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +110,58 @@ TEST(ProfileRead, KnownAnswers) {
   EXPECT_EQ(reader.Get("PLAYER", "empty"), "");
   EXPECT_EQ(reader.Get("PLAYER", "none"), std::nullopt);
   EXPECT_EQ(reader.Get("OTHER", "fast_nx"), std::nullopt);
+}
+
+struct WriteCase {
+  const char* what;
+  std::string before;
+  std::vector<config::IniWrite> writes;
+};
+
+TEST(ProfileWrite, SkippedWritesLeaveTheFileAsWritingEveryKey) {
+  const std::vector<config::IniWrite> usual = {
+      {"PLAYER", "skins_plugins_dir", "C:\\p\\"}, {"PLAYER_DISFORM", "dis_left", "10"},
+      {"DISFORM", "z_dir", "1"}, {"PLAYER", "fast_nx", "8"}, {"HINT_FORM", "HINT_FORM_COLOR", "0"}};
+  const std::string same =
+      "[PLAYER]\r\nskins_plugins_dir=C:\\p\\\r\nfast_nx=8\r\n[PLAYER_DISFORM]\r\ndis_left=10\r\n"
+      "[DISFORM]\r\nz_dir=1\r\n[HINT_FORM]\r\nHINT_FORM_COLOR=0\r\n";
+  const WriteCase cases[] = {
+      {"no file", "", usual},
+      {"all unchanged", same, usual},
+      {"some changed", "[PLAYER]\r\nskins_plugins_dir=C:\\old\\\r\nfast_nx=8\r\n[DISFORM]\r\nz_dir=0\r\n",
+       usual},
+      {"odd case, blanks, comments", "; mine\r\n[player]\r\n  FAST_NX = 8 \r\n;x=1\r\n[Disform]\r\nZ_Dir=1\r\n",
+       usual},
+      {"quoted equal text", "[PLAYER]\r\nfast_nx=\"8\"\r\n[DISFORM]\r\nz_dir='1'\r\n", usual},
+      {"duplicate keys and sections",
+       "[PLAYER]\r\nfast_nx=8\r\nfast_nx=9\r\n[DISFORM]\r\nz_dir=0\r\n[DISFORM]\r\nz_dir=1\r\n", usual},
+      {"bare key", "[PLAYER]\r\nfast_nx\r\nfast_nx=8\r\n", usual},
+      {"empty values", "[PLAYER]\r\nskins_plugins_dir=\r\n",
+       {{"PLAYER", "skins_plugins_dir", ""}, {"PLAYER", "input_plugins_dir", ""}}},
+      {"a key written twice", "[PLAYER]\r\nfast_nx=8\r\n",
+       {{"PLAYER", "fast_nx", "9"}, {"PLAYER", "fast_nx", "8"}}},
+      {"same key in other spellings", "[PLAYER]\r\nfast_nx=8\r\n",
+       {{"PLAYER", "fast_nx", "9"}, {"player", " FAST_NX ", "8"}}},
+      {"values with blanks", "[PLAYER]\r\nfast_nx=8\r\n",
+       {{"PLAYER", "fast_nx", " 8"}, {"PLAYER", "prev_check", "1 "}}},
+      {"GBK text", "[xh_hotkey]\r\nedit1=\xce\xde\r\nedit2=Ctrl+A\r\n",
+       {{"xh_hotkey", "edit1", "\xce\xde"}, {"xh_hotkey", "edit2", "\xce\xde"}}},
+  };
+  wt::TempFolder dir(L"iniw");
+  int n = 0;
+  for (const WriteCase& c : cases) {
+    const std::wstring every = dir.Path(L"every" + std::to_wstring(n) + L".ini");
+    const std::wstring ours = dir.Path(L"ours" + std::to_wstring(n++) + L".ini");
+    if (!c.before.empty()) {
+      ASSERT_TRUE(wt::WriteBytes(every, c.before));
+      ASSERT_TRUE(wt::WriteBytes(ours, c.before));
+    }
+    for (const config::IniWrite& w : c.writes)
+      ASSERT_TRUE(WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
+                                             wt::WideToAnsi(every).c_str()));
+    EXPECT_TRUE(config::WriteProfile(wt::WideToAnsi(ours), c.writes)) << c.what;
+    EXPECT_EQ(wt::ReadBytes(ours), wt::ReadBytes(every)) << c.what;
+  }
 }
 
 }  // namespace

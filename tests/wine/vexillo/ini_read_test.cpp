@@ -1,5 +1,7 @@
 // Vexillo's INI reads, which take a section with one call, against the system's per-key read
-// over the same files; and a kept section never hiding a later change of the file.
+// over the same files; a kept section never hiding a later change of the file; and writes that
+// leave out what would change nothing, against writing every key: files end byte for byte
+// the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +82,49 @@ TEST(IniRead, KnownAnswersAndChangesSeen) {
   // The file goes: every key missing.
   ASSERT_TRUE(DeleteFileW(path.c_str()));
   EXPECT_EQ(ini.ReadInt("SKINS MAINFORM", "top"), std::nullopt);
+}
+
+struct WriteCase {
+  const char* what;
+  std::string before;
+  std::vector<std::pair<const char*, int32_t>> writes;  // key in SKINS MAINFORM, value
+};
+
+TEST(IniRead, SkippedWritesLeaveTheFileAsWritingEveryKey) {
+  const std::vector<std::pair<const char*, int32_t>> exit_keys = {
+      {"top", 100}, {"left", 200}, {"vol", 40}, {"is_min_bar", 0}, {"is_open_pl", 1}};
+  const WriteCase cases[] = {
+      {"no file", "", exit_keys},
+      {"all unchanged", "[SKINS MAINFORM]\r\ntop=100\r\nleft=200\r\nvol=40\r\n"
+                        "is_min_bar=0\r\nis_open_pl=1\r\n", exit_keys},
+      {"some changed", "[SKINS MAINFORM]\r\ntop=90\r\nleft=200\r\nvol=41\r\n", exit_keys},
+      {"quoted, padded, odd case", "[skins mainform]\r\nTOP=\"100\"\r\n  Left  =  200 \r\n"
+                                   "vol=+40\r\nis_min_bar=00\r\n", exit_keys},
+      {"duplicates and bare keys", "[SKINS MAINFORM]\r\ntop=100\r\ntop=1\r\nleft\r\nleft=200\r\n"
+                                   "[SKINS MAINFORM]\r\nvol=40\r\n", exit_keys},
+      {"a key written twice", "[SKINS MAINFORM]\r\ntop=100\r\n", {{"top", 5}, {"top", 100}}},
+  };
+  wt::TempFolder dir(L"vxiniw");
+  int n = 0;
+  for (const WriteCase& c : cases) {
+    const std::wstring every = dir.Path(L"every" + std::to_wstring(n) + L".ini");
+    const std::wstring ours = dir.Path(L"ours" + std::to_wstring(n++) + L".ini");
+    if (!c.before.empty()) {
+      ASSERT_TRUE(wt::WriteBytes(every, c.before));
+      ASSERT_TRUE(wt::WriteBytes(ours, c.before));
+    }
+    const base::IniFile ini(ours);
+    ini.PrepareForAccess();
+    for (const auto& [key, value] : c.writes) {
+      WritePrivateProfileStringW(L"SKINS MAINFORM", wt::AnsiToWide(key).c_str(),
+                                 std::to_wstring(value).c_str(), every.c_str());
+      ini.WriteInt("SKINS MAINFORM", key, value);
+    }
+    EXPECT_EQ(wt::ReadBytes(ours), wt::ReadBytes(every)) << c.what;
+    // And the reads after the writes see them.
+    for (const auto& [key, value] : c.writes)
+      EXPECT_EQ(ini.ReadInt("SKINS MAINFORM", key), PerKey(ours, "SKINS MAINFORM", key)) << c.what;
+  }
 }
 
 }  // namespace
