@@ -23,10 +23,16 @@ constexpr DWORD kLargestSection = 1 << 20;
 
 std::optional<profile::Section<char>> ReadSection(const std::string& section,
                                                   const std::string& path) {
-  std::string block(32 * 1024, '\0');
+  // Most sections fit a buffer on the stack. (Under Wine a first block from the heap instead
+  // left the process with more resident memory.)
+  char small[4096];
+  DWORD n = GetPrivateProfileSectionA(section.c_str(), small, sizeof small, path.c_str());
+  if (n + 2 < sizeof small)
+    return profile::Section<char>::Parse(std::string_view(small, n), kValueBuffer);
+  std::string block(16 * 1024, '\0');
   for (;;) {
-    const DWORD n = GetPrivateProfileSectionA(section.c_str(), block.data(),
-                                              static_cast<DWORD>(block.size()), path.c_str());
+    n = GetPrivateProfileSectionA(section.c_str(), block.data(), static_cast<DWORD>(block.size()),
+                                  path.c_str());
     if (n + 2 < block.size()) {
       block.resize(n);
       return profile::Section<char>::Parse(block, kValueBuffer);

@@ -33,6 +33,9 @@ struct FileCase {
 
 TEST(IniRead, SectionReadsAnswerAsThePerKeyRead) {
   const std::string long_digits(70, '1');
+  std::string large = "[SKINS MAINFORM]\r\n";  // beyond the first buffer the reader tries
+  for (int i = 0; i < 2000; ++i) large += "filler_" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  large += "top=5\r\n[SKINS WINMAP_MOVE]\r\nwz=6\r\n";
   const FileCase files[] = {
       {"plain", "[SKINS MAINFORM]\r\ntop=100\r\nleft=-5\r\nvol=40\r\nis_min_bar=1\r\n"
                 "[SKINS WINMAP_MOVE]\r\nwz_id=2\r\nwz=-12\r\nis_wz=1\r\n"},
@@ -45,6 +48,7 @@ TEST(IniRead, SectionReadsAnswerAsThePerKeyRead) {
       {"comments and bare names", "[SKINS MAINFORM]\r\n;top=1\r\ntop=2\r\nleft\r\nleft=3\r\n"},
       {"wide text", "[SKINS MAINFORM]\r\ntop=\xd6\xd0\r\nleft=\xa3\xb1\r\n"},
       {"value longer than the buffer", "[SKINS MAINFORM]\r\ntop=" + long_digits + "\r\n"},
+      {"large section", large},
       {"empty file", ""},
   };
   const char* sections[] = {"SKINS MAINFORM", "SKINS WINMAP_MOVE", "SKINS LISTFORM"};
