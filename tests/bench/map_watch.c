@@ -8,7 +8,8 @@
  * "<milliseconds> <pid> <start> <map>", the last two in seconds of the raw monotonic clock,
  * the clock Wine's own trace time stamps use; with -k it then ends the program it started (SIGKILL to that pid)
  * and reaps it, otherwise it waits for the program to end. Exit 0 on a window, 2 on timeout
- * (the program is ended then), 1 on a usage or X error.
+ * (the program is ended then), 1 on a usage or X error. The program's standard output goes
+ * to standard error.
  * Windows without a window manager (Wine's unmanaged windows) are children of the root, so
  * their MapNotify and ConfigureNotify reach a root SubstructureNotify selection. */
 #define _POSIX_C_SOURCE 200809L
@@ -69,6 +70,7 @@ int main(int argc, char **argv) {
   if (pid < 0) return 1;
   if (pid == 0) {
     close(ConnectionNumber(d));
+    dup2(2, 1); /* our standard output carries the figures alone */
     execvp(program[0], program);
     _exit(127);
   }
