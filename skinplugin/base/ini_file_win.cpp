@@ -77,11 +77,11 @@ IniFile::FileStamp IniFile::Stamp() const {
   return s;
 }
 
-IniFile::KeptSection& IniFile::Keep(const std::wstring& section, bool for_read) const {
+IniFile::KeptSection& IniFile::Keep(const std::wstring& section) const {
   const FileStamp now = Stamp();
   for (KeptSection& k : kept_) {
     if (k.name != section) continue;
-    if (!(k.stamp == now) || (for_read && !k.written.empty())) {
+    if (!(k.stamp == now)) {
       k.keys = ReadSection(section, path_);
       k.stamp = now;
       k.written.clear();
@@ -93,8 +93,9 @@ IniFile::KeptSection& IniFile::Keep(const std::wstring& section, bool for_read) 
 
 std::optional<std::wstring> IniFile::Value(const std::wstring& section,
                                            const std::wstring& key) const {
-  const KeptSection& kept = Keep(section, true);
-  if (kept.keys) return kept.keys->Get(key);
+  // Read key by key: a section kept from the window's creation until its first showing stays
+  // on the heap through the skin load, which then left the process half a megabyte larger
+  // under Wine - more than the two or three profile calls it saves are worth.
   wchar_t buffer[kValueBuffer] = {};
   GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, kValueBuffer,
                            path_.c_str());
@@ -118,13 +119,13 @@ void IniFile::WriteInt(const char* section, const char* key, int32_t value) cons
   const std::wstring name = Wide(section), wide_key = Wide(key), text = std::to_wstring(value);
   // The text the key holds already: the write would change nothing but still open the file.
   // Keys this object wrote since the section was read are not compared (the read is older).
-  KeptSection& kept = Keep(name, false);
+  KeptSection& kept = Keep(name);
   std::wstring id = wide_key;
   for (wchar_t& c : id) c = static_cast<wchar_t>(towlower(c));
   const bool known = std::find(kept.written.begin(), kept.written.end(), id) == kept.written.end();
   if (known && kept.keys && kept.keys->Stored(wide_key) == text) return;
   WritePrivateProfileStringW(name.c_str(), wide_key.c_str(), text.c_str(), path_.c_str());
-  // Our own change: later writes go on comparing with the read, later reads read again.
+  // Our own change: later writes go on comparing with the read, but not for this key.
   kept.written.push_back(id);
   kept.stamp = Stamp();
 }

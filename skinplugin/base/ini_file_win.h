@@ -3,10 +3,10 @@
 // Before every read pass and every write the file's attributes are reduced to "archive", so a
 // read-only flag left by the user or a copy tool does not make the writes fail silently.
 //
-// Reads take a whole section with one profile call and answer its keys from it, as the per-key
-// read would. A section read is kept for the next keys until the pass ends (PrepareForAccess),
-// this object writes, or the file's size or write time is no longer what it was. A write of
-// the text a key already holds is left out: the file would not change.
+// Reads go key by key. Writes first read the section once and leave out a write of the text a
+// key already holds (the file would not change); the section read is kept for the next writes
+// until the pass ends (PrepareForAccess) or the file's size or write time is no longer what it
+// was after our last write.
 // Thread: UI thread.
 #pragma once
 #include <cstdint>
@@ -46,9 +46,8 @@ class IniFile {
     std::vector<std::wstring> written;  // keys (lower case) this object wrote since the read
   };
   FileStamp Stamp() const;
-  // The section as last read: read again when the file changed behind us, and for reads also
-  // when we wrote to it since.
-  KeptSection& Keep(const std::wstring& section, bool for_read) const;
+  // The section as last read: read again when the file changed behind us.
+  KeptSection& Keep(const std::wstring& section) const;
   std::optional<std::wstring> Value(const std::wstring& section, const std::wstring& key) const;
 
   std::wstring path_;
