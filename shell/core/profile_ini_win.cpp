@@ -23,8 +23,7 @@ constexpr DWORD kLargestSection = 1 << 20;
 
 std::optional<profile::Section<char>> ReadSection(const std::string& section,
                                                   const std::string& path) {
-  // Most sections fit a buffer on the stack. (Under Wine a first block from the heap instead
-  // left the process with more resident memory.)
+  // Most sections fit a buffer on the stack.
   char small[4096];
   DWORD n = GetPrivateProfileSectionA(section.c_str(), small, sizeof small, path.c_str());
   if (n + 2 < sizeof small)

@@ -20,11 +20,11 @@ constexpr DWORD kLargestSection = 1 << 20;
 
 std::optional<profile::Section<wchar_t>> ReadSection(const std::wstring& section,
                                                      const std::wstring& path) {
-  // Our sections hold a few short keys: a buffer on the stack serves them. (A first block
-  // from the heap instead costs over half a megabyte of resident memory under Wine.)
+  // Our sections hold a few short keys: a buffer on the stack serves them.
   wchar_t small[2048];
   DWORD n = GetPrivateProfileSectionW(section.c_str(), small, 2048, path.c_str());
-  if (n + 2 < 2048) return profile::Section<wchar_t>::Parse(std::wstring_view(small, n), kValueBuffer);
+  if (n + 2 < 2048)
+    return profile::Section<wchar_t>::Parse(std::wstring_view(small, n), kValueBuffer);
   std::wstring block(8 * 1024, L'\0');
   for (;;) {
     n = GetPrivateProfileSectionW(section.c_str(), block.data(),

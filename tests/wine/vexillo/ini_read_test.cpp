@@ -1,7 +1,6 @@
-// Vexillo's INI reads, which take a section with one call, against the system's per-key read
-// over the same files; a kept section never hiding a later change of the file; and writes that
-// leave out what would change nothing, against writing every key: files end byte for byte
-// the same.
+// Vexillo's INI reads against the system's per-key read over the same files (kept should the
+// reads ever go by section); reads seeing every change of the file; and writes that leave out
+// what would change nothing, against writing every key: files end byte for byte the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +12,7 @@
 
 namespace {
 
-// The per-key read as Vexillo did it before: a 64-character buffer, empty for a missing key.
+// The per-key read as the system answers it for Vexillo's keys: a 64-character buffer, empty for a missing key.
 std::optional<int32_t> PerKey(const std::wstring& path, const char* section, const char* key) {
   wchar_t buffer[64] = {};
   GetPrivateProfileStringW(wt::AnsiToWide(section).c_str(), wt::AnsiToWide(key).c_str(), L"",
@@ -31,7 +30,7 @@ struct FileCase {
   std::string text;
 };
 
-TEST(IniRead, SectionReadsAnswerAsThePerKeyRead) {
+TEST(IniRead, ReadsAnswerAsThePerKeyRead) {
   const std::string long_digits(70, '1');
   std::string large = "[SKINS MAINFORM]\r\n";  // beyond the first buffer the reader tries
   for (int i = 0; i < 2000; ++i) large += "filler_" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
