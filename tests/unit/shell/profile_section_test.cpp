@@ -49,7 +49,8 @@ TEST(ProfileSection, AnswersAsThePerKeyRead) {
   };
   for (const KeyCase& c : cases) {
     const auto s = profile::Section<char>::Parse(c.block, 2048);
-    EXPECT_EQ(s.Get(c.key), c.value) << "key " << c.key << " in " << testing::PrintToString(c.block);
+    EXPECT_EQ(s.Get(c.key), c.value)
+        << "key " << c.key << " in " << testing::PrintToString(c.block);
   }
 }
 

@@ -34,7 +34,8 @@ struct FileCase {
 std::string BigSection() {
   // Larger than the first buffer the reader tries.
   std::string t = "[BIG]\r\n";
-  for (int i = 0; i < 3000; ++i) t += "key_" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 3000; ++i)
+    t += "key_" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
   return t + "last=end\r\n[PLAYER]\r\nfast_nx=9\r\n";
 }
 
@@ -52,7 +53,8 @@ TEST(ProfileRead, SectionReaderAnswersAsThePerKeyRead) {
       {"duplicate keys", "[PLAYER]\r\nfast_nx=1\r\nFAST_NX=2\r\nfast_nx=3\r\n"},
       {"duplicate sections", "[PLAYER]\r\nfast_nx=1\r\n[DISFORM]\r\nz_dir=0\r\n[player]\r\n"
                              "fast_nx=2\r\nprev_check=0\r\n"},
-      {"odd case", "[player_disform]\r\nDIS_LEFT=3\r\nDis_Top=4\r\n[Skins MainForm]\r\nIS_TOP=1\r\n"},
+      {"odd case",
+       "[player_disform]\r\nDIS_LEFT=3\r\nDis_Top=4\r\n[Skins MainForm]\r\nIS_TOP=1\r\n"},
       {"line without =", "[PLAYER]\r\nfast_nx\r\nfast_nx=6\r\nprev_check\r\n"},
       {"keys before any section", "fast_nx=1\r\n[PLAYER]\r\nprev_check=0\r\n"},
       {"empty section", "[PLAYER]\r\n[DISFORM]\r\nz_dir=1\r\n"},
@@ -97,7 +99,8 @@ TEST(ProfileRead, SectionReaderAnswersAsThePerKeyRead) {
   const config::ProfileIni reader(none);
   EXPECT_FALSE(reader.Exists());
   for (const auto& [section, key] : asked)
-    EXPECT_EQ(reader.Get(section, key), PerKey(none, section, key)) << "[" << section << "] " << key;
+    EXPECT_EQ(reader.Get(section, key), PerKey(none, section, key))
+        << "[" << section << "] " << key;
 }
 
 // The comparison above must not pass by both sides failing the same way: a few answers the
@@ -128,13 +131,16 @@ TEST(ProfileWrite, SkippedWritesLeaveTheFileAsWritingEveryKey) {
   const WriteCase cases[] = {
       {"no file", "", usual},
       {"all unchanged", same, usual},
-      {"some changed", "[PLAYER]\r\nskins_plugins_dir=C:\\old\\\r\nfast_nx=8\r\n[DISFORM]\r\nz_dir=0\r\n",
+      {"some changed",
+       "[PLAYER]\r\nskins_plugins_dir=C:\\old\\\r\nfast_nx=8\r\n[DISFORM]\r\nz_dir=0\r\n",
        usual},
-      {"odd case, blanks, comments", "; mine\r\n[player]\r\n  FAST_NX = 8 \r\n;x=1\r\n[Disform]\r\nZ_Dir=1\r\n",
+      {"odd case, blanks, comments",
+       "; mine\r\n[player]\r\n  FAST_NX = 8 \r\n;x=1\r\n[Disform]\r\nZ_Dir=1\r\n",
        usual},
       {"quoted equal text", "[PLAYER]\r\nfast_nx=\"8\"\r\n[DISFORM]\r\nz_dir='1'\r\n", usual},
       {"duplicate keys and sections",
-       "[PLAYER]\r\nfast_nx=8\r\nfast_nx=9\r\n[DISFORM]\r\nz_dir=0\r\n[DISFORM]\r\nz_dir=1\r\n", usual},
+       "[PLAYER]\r\nfast_nx=8\r\nfast_nx=9\r\n[DISFORM]\r\nz_dir=0\r\n[DISFORM]\r\nz_dir=1\r\n",
+       usual},
       {"bare key", "[PLAYER]\r\nfast_nx\r\nfast_nx=8\r\n", usual},
       {"empty values", "[PLAYER]\r\nskins_plugins_dir=\r\n",
        {{"PLAYER", "skins_plugins_dir", ""}, {"PLAYER", "input_plugins_dir", ""}}},

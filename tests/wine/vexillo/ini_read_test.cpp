@@ -12,7 +12,8 @@
 
 namespace {
 
-// The per-key read as the system answers it for Vexillo's keys: a 64-character buffer, empty for a missing key.
+// The per-key read as the system answers it for Vexillo's keys: a 64-character buffer, empty
+// for a missing key.
 std::optional<int32_t> PerKey(const std::wstring& path, const char* section, const char* key) {
   wchar_t buffer[64] = {};
   GetPrivateProfileStringW(wt::AnsiToWide(section).c_str(), wt::AnsiToWide(key).c_str(), L"",
@@ -33,7 +34,8 @@ struct FileCase {
 TEST(IniRead, ReadsAnswerAsThePerKeyRead) {
   const std::string long_digits(70, '1');
   std::string large = "[SKINS MAINFORM]\r\n";  // beyond the first buffer the reader tries
-  for (int i = 0; i < 2000; ++i) large += "filler_" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 2000; ++i)
+    large += "filler_" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
   large += "top=5\r\n[SKINS WINMAP_MOVE]\r\nwz=6\r\n";
   const FileCase files[] = {
       {"plain", "[SKINS MAINFORM]\r\ntop=100\r\nleft=-5\r\nvol=40\r\nis_min_bar=1\r\n"
