@@ -1,9 +1,13 @@
-// The configuration file through the system's profile functions: every access opens, reads or
-// writes and closes the file; nothing is cached.
+// The configuration file through the system's profile functions. A ProfileIni lives for one
+// read pass: each section is read with one call the first time one of its keys is asked for,
+// and its keys are answered from that (as the per-key read would answer them). Writes go
+// through one call each, in order, but for those that would change nothing.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/profile_section.h"
 #include "shell/core/ini_source.h"
 
 namespace config {
@@ -17,12 +21,15 @@ class ProfileIni final : public IniSource {
 
  private:
   std::string path_;
+  // Sections by the name asked for; nullopt: too large for one call, read key by key.
+  mutable std::map<std::string, std::optional<profile::Section<char>>> sections_;
 };
 
 // Clears read-only, hidden and system so that the file can be written.
 void MakeArchiveOnly(const std::string& path);
 
 // Writes in order; stops at the first write the system refuses. False when one was refused.
+// A key that already holds exactly the text to write is left alone: the file ends the same.
 bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes);
 
 }  // namespace config

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 #include "skinplugin/base/plugin_config.h"
@@ -10,6 +12,31 @@ namespace base {
 namespace {
 
 std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + strlen(ascii)); }
+
+// The per-key read's buffer: longer values come back cut to one less.
+constexpr DWORD kValueBuffer = 64;
+// Larger sections are read key by key (the section call only says that its buffer was full).
+constexpr DWORD kLargestSection = 1 << 20;
+
+std::optional<profile::Section<wchar_t>> ReadSection(const std::wstring& section,
+                                                     const std::wstring& path) {
+  // Our sections hold a few short keys: a buffer on the stack serves them.
+  wchar_t small[2048];
+  DWORD n = GetPrivateProfileSectionW(section.c_str(), small, 2048, path.c_str());
+  if (n + 2 < 2048)
+    return profile::Section<wchar_t>::Parse(std::wstring_view(small, n), kValueBuffer);
+  std::wstring block(8 * 1024, L'\0');
+  for (;;) {
+    n = GetPrivateProfileSectionW(section.c_str(), block.data(),
+                                  static_cast<DWORD>(block.size()), path.c_str());
+    if (n + 2 < block.size()) {
+      block.resize(n);
+      return profile::Section<wchar_t>::Parse(block, kValueBuffer);
+    }
+    if (block.size() >= kLargestSection) return std::nullopt;
+    block.assign(block.size() * 2, L'\0');
+  }
+}
 
 }  // namespace
 
@@ -35,26 +62,72 @@ bool IniFile::Exists() const {
 }
 
 void IniFile::PrepareForAccess() const {
+  kept_.clear();
   if (Exists()) SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+IniFile::FileStamp IniFile::Stamp() const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return {};
+  FileStamp s;
+  s.present = true;
+  s.size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  s.written = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+              data.ftLastWriteTime.dwLowDateTime;
+  return s;
+}
+
+IniFile::KeptSection& IniFile::Keep(const std::wstring& section) const {
+  const FileStamp now = Stamp();
+  for (KeptSection& k : kept_) {
+    if (k.name != section) continue;
+    if (!(k.stamp == now)) {
+      k.keys = ReadSection(section, path_);
+      k.stamp = now;
+      k.written.clear();
+    }
+    return k;
+  }
+  return kept_.emplace_back(KeptSection{section, now, ReadSection(section, path_), {}});
+}
+
+std::optional<std::wstring> IniFile::Value(const std::wstring& section,
+                                           const std::wstring& key) const {
+  // Read key by key: a section kept from the window's creation until its first showing stays
+  // on the heap through the skin load, which then left the process half a megabyte larger
+  // under Wine - more than the two or three profile calls it saves are worth.
+  wchar_t buffer[kValueBuffer] = {};
+  GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, kValueBuffer,
+                           path_.c_str());
+  return std::wstring(buffer);
 }
 
 std::optional<int32_t> IniFile::ReadInt(const char* section, const char* key) const {
   if (path_.empty()) return std::nullopt;
-  wchar_t buffer[64] = {};
-  GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"", buffer, 64,
-                           path_.c_str());
+  // A missing key reads as empty, which is no number.
+  const std::wstring value = Value(Wide(section), Wide(key)).value_or(L"");
   std::string ascii;
-  for (const wchar_t* p = buffer; *p; ++p) {
-    if (*p > 0x7F) return std::nullopt;
-    ascii += static_cast<char>(*p);
+  for (wchar_t c : value) {
+    if (c > 0x7F) return std::nullopt;
+    ascii += static_cast<char>(c);
   }
   return ParseIniInt(ascii);
 }
 
 void IniFile::WriteInt(const char* section, const char* key, int32_t value) const {
   if (path_.empty()) return;
-  WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
-                             std::to_wstring(value).c_str(), path_.c_str());
+  const std::wstring name = Wide(section), wide_key = Wide(key), text = std::to_wstring(value);
+  // The text the key holds already: the write would change nothing but still open the file.
+  // Keys this object wrote since the section was read are not compared (the read is older).
+  KeptSection& kept = Keep(name);
+  std::wstring id = wide_key;
+  for (wchar_t& c : id) c = static_cast<wchar_t>(towlower(c));
+  const bool known = std::find(kept.written.begin(), kept.written.end(), id) == kept.written.end();
+  if (known && kept.keys && kept.keys->Stored(wide_key) == text) return;
+  WritePrivateProfileStringW(name.c_str(), wide_key.c_str(), text.c_str(), path_.c_str());
+  // Our own change: later writes go on comparing with the read, but not for this key.
+  kept.written.push_back(id);
+  kept.stamp = Stamp();
 }
 
 }  // namespace base
