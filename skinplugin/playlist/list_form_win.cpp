@@ -76,7 +76,11 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
                                  form->size_.width, form->size_.height))
     return nullptr;
   form->elements().resize(kElementCount);
-  for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
+  form->LoadFavourites();
+  if (form->table_.order().empty()) {
+    for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
+    form->table_.Show(form->table_.order().front());
+  }
   form->parked_ = true;
   SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
                -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -88,6 +92,10 @@ ListForm::~ListForm() {
   *alive_ = false;
   try {
     WriteSettings();
+  } catch (...) {
+  }
+  try {
+    SaveFavourites();
   } catch (...) {
   }
   DestroyOwnWindow();
@@ -919,10 +927,7 @@ bool ListForm::RunMenuItem(int item) {
       return Tell(host::HM_CMD_FILE_INFO);
     case 40: {  // list: a new favourite (named like the user's own ones), save, open
       CloseMenus();
-      const int slot = table_.AddFavourite(table_.NewFavouriteName());
-      if (slot > 0) table_.Show(slot);
-      top_row_ = 0;
-      Changed();
+      NewFavourite();
       return true;
     }
     case 41:

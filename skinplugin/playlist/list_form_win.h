@@ -78,6 +78,29 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   // After a change of the shown favourite's entries from outside (the exports).
   void Changed();
 
+  // ---- favourites and list files (favourites_win.cpp) ----
+  // The favourites folder's "*.scj" files become favourites, in name order; the one stored as
+  // selected is shown and the one stored as playing holds the playing entry again.
+  void LoadFavourites();
+  // Each favourite to "MY SCJ_<position>.scj"; then the folder's other "MY SCJ_" files go, so
+  // a deleted favourite does not come back.
+  void SaveFavourites() const;
+  // The export: an existing favourite of this name (ANSI) is shown, the last of several;
+  // otherwise one is made; an empty name makes one named by the user's scheme.
+  void CreateNewScj(const std::string& ansi_name);
+  void OpenScj();
+  void CloseScj();
+  // A new favourite named "我的音乐" + the first free number, shown.
+  void NewFavourite();
+  // Deletes the shown favourite and its files (stored under its name); the one now at its
+  // position is shown, or the one before when it was the last. Never the only one.
+  void DeleteShownFavourite();
+  // The shown favourite moves to `position` of the order by one exchange.
+  void MoveShownFavourite(int32_t position);
+  void OpenListFile(const std::wstring& path);
+  void SaveListFile(const std::wstring& path);
+  void OpenListDialog(int32_t mode);
+
   // ---- PlaylistLink ----
   std::optional<main_logic::PlayRequest> PlayCommand(bool paused) override;
   std::optional<std::string> NextEntry(bool shuffle) override;
@@ -164,6 +187,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool shade_ = false;
   bool active_ = false;
   int scj_width_ = 73;
+  std::wstring favourites_folder_;
   bool scj_visible_ = true;
 
   int top_row_ = 0;
