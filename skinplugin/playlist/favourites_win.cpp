@@ -30,6 +30,9 @@ std::string WideToUtf8(const std::wstring& w) {
 // Titles are UTF-8 in memory and in the ANSI code page in files and at the exports.
 std::string AnsiToUtf8(const std::string& s) { return WideToUtf8(codec::AnsiToWide(s)); }
 
+COLORREF Colour(pl::ColourValue v) { return static_cast<COLORREF>(v); }
+RECT Win(const pl::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 std::string Trimmed(const std::string& s) {
   size_t a = 0, b = s.size();
   while (a < b && static_cast<uint8_t>(s[a]) <= ' ') ++a;
@@ -108,32 +111,29 @@ void ListForm::CreateNewScj(const std::string& ansi_name) {
     return;
   }
   const std::vector<int32_t>& order = table_.order();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (table_.At(*it)->title == name) {
-      table_.Show(*it);
-      top_row_ = 0;
-      Changed();
+  for (size_t i = order.size(); i-- > 0;) {
+    if (table_.At(order[i])->title == name) {
+      SelectFavourite(static_cast<int32_t>(i));
       return;
     }
   }
   const int32_t slot = table_.AddFavourite(name);
-  if (slot > 0) table_.Show(slot);
-  top_row_ = 0;
-  Changed();
+  if (slot > 0) SelectFavourite(table_.PositionOf(slot));
 }
 
 void ListForm::OpenScj() {
   if (!main_.PlaylistVisible()) main_.SetPlaylistOpen(1);
-  scj_visible_ = true;
+  SetPanelOpen(true);
 }
 
-void ListForm::CloseScj() { scj_visible_ = false; }
+void ListForm::CloseScj() { SetPanelOpen(false); }
 
 void ListForm::NewFavourite() {
+  SetPanelOpen(true);
   const int32_t slot = table_.AddFavourite(table_.NewFavouriteName());
-  if (slot > 0) table_.Show(slot);
-  top_row_ = 0;
-  Changed();
+  if (slot <= 0) return;
+  SelectFavourite(table_.PositionOf(slot));
+  StartRename();
 }
 
 void ListForm::DeleteShownFavourite() {
@@ -148,10 +148,9 @@ void ListForm::DeleteShownFavourite() {
       if (h && h->name == stored) DeleteFileW((favourites_folder_ + name).c_str());
     }
   }
+  EndRename(false);
   table_.DeleteFavourite(slot);
-  table_.Show(order[std::min<size_t>(position, order.size() - 1)]);
-  top_row_ = 0;
-  Changed();
+  SelectFavourite(std::min<int32_t>(position, static_cast<int32_t>(order.size()) - 1));
 }
 
 void ListForm::MoveShownFavourite(int32_t position) {
@@ -160,6 +159,8 @@ void ListForm::MoveShownFavourite(int32_t position) {
       position >= static_cast<int32_t>(table_.order().size()))
     return;
   table_.SwapFavourites(from, position);
+  EnsureFavouriteVisible(position);
+  InvalidateRect(Places().panel);
 }
 
 void ListForm::OpenListFile(const std::wstring& path) {
@@ -188,6 +189,305 @@ void ListForm::SaveListFile(const std::wstring& given) {
 
 void ListForm::OpenListDialog(int32_t mode) {
   if (mode == 0 || mode == 1) TellPath(host::HM_LIST_DIALOG, "*.scj", mode);
+}
+
+// ---- the panel ----
+
+playlist_logic::FavouritesPlaces ListForm::Places() const {
+  return pl::PlaceFavourites(pl::ListArea(size_), scj_visible_, scj_width_);
+}
+
+void ListForm::SelectFavourite(int32_t position) {
+  const std::vector<int32_t>& order = table_.order();
+  if (position < 0 || position >= static_cast<int32_t>(order.size())) return;
+  EndRename(true);
+  if (order[position] != table_.show_scj()) top_row_ = 0;
+  table_.Show(order[position]);
+  EnsureFavouriteVisible(position);
+  Changed();
+  InvalidateRect(pl::ListArea(size_));
+}
+
+void ListForm::EnsureFavouriteVisible(int32_t position) {
+  const pl::FavouritesPlaces places = Places();
+  const int shown = std::max(1, places.list.Height() / row_height_);
+  if (position < scj_top_) scj_top_ = position;
+  else if (position >= scj_top_ + shown) scj_top_ = position - shown + 1;
+  scj_top_ = std::clamp(scj_top_, 0, std::max(0, static_cast<int>(table_.order().size()) - shown));
+}
+
+void ListForm::SetPanelOpen(bool open) {
+  if (open == scj_visible_) return;
+  if (!open) EndRename(true);
+  scj_visible_ = open;
+  strip_shown_ = false;
+  strip_pressed_ = false;
+  if (open) EnsureFavouriteVisible(table_.PositionOf(table_.show_scj()));
+  // The rows get the rest of the list area.
+  Changed();
+  InvalidateRect(pl::ListArea(size_));
+}
+
+void ListForm::HideStrip() {
+  if (scj_visible_ || !strip_shown_ || strip_pressed_) return;
+  strip_shown_ = false;
+  InvalidateRect(Places().strip);
+}
+
+void ListForm::PaintFavourites(HDC dc) const {
+  const pl::FavouritesPlaces places = Places();
+  if (!scj_visible_ && !strip_shown_) return;
+  HBRUSH normal_bg = CreateSolidBrush(Colour(colours_.normal_bg));
+  HBRUSH selected_bg = CreateSolidBrush(Colour(colours_.selected_bg));
+  HBRUSH line = CreateSolidBrush(Colour(colours_.normal));
+  // The strip: a flat panel between two lines, in the selected colour while pressed.
+  const RECT strip = Win(places.strip);
+  FillRect(dc, &strip, strip_pressed_ ? selected_bg : normal_bg);
+  RECT edge{strip.left, strip.top, strip.left + 1, strip.bottom};
+  FillRect(dc, &edge, line);
+  edge = {strip.right - 1, strip.top, strip.right, strip.bottom};
+  FillRect(dc, &edge, line);
+  if (scj_visible_) {
+    const int saved = SaveDC(dc);
+    const RECT splitter = Win(places.splitter);
+    FillRect(dc, &splitter, normal_bg);
+    SelectObject(dc, row_font_);
+    SetBkMode(dc, TRANSPARENT);
+    RECT title = Win(places.title);
+    FillRect(dc, &title, normal_bg);
+    SetTextColor(dc, Colour(colours_.normal));
+    DrawTextW(dc, L"收藏夹", -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const RECT gap{places.title.left, places.title.bottom, places.list.right, places.list.top};
+    FillRect(dc, &gap, normal_bg);
+    const RECT gutter{places.title.left, places.list.top, places.list.left, places.list.bottom};
+    FillRect(dc, &gutter, normal_bg);
+    const RECT list = Win(places.list);
+    FillRect(dc, &list, normal_bg);
+    IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
+    SetTextColor(dc, Colour(colours_.current));
+    const std::vector<int32_t>& order = table_.order();
+    for (int i = scj_top_; i < static_cast<int>(order.size()); ++i) {
+      const RECT r = Win(pl::FavouriteItem(places, i, row_height_, scj_top_));
+      if (r.top >= list.bottom) break;
+      HBRUSH bg = order[i] == table_.show_scj() ? selected_bg : normal_bg;
+      FillRect(dc, &r, bg);
+      FrameRect(dc, &r, bg);
+      const std::wstring name = codec::Utf8ToWide(table_.At(order[i])->title);
+      ExtTextOutW(dc, r.left, r.top, ETO_CLIPPED, &r, name.c_str(),
+                  static_cast<UINT>(name.size()), nullptr);
+    }
+    RestoreDC(dc, saved);
+  }
+  DeleteObject(normal_bg);
+  DeleteObject(selected_bg);
+  DeleteObject(line);
+}
+
+bool ListForm::FavouritesButtonDown(int x, int y) {
+  const pl::FavouritesPlaces places = Places();
+  const pl::Point p{x, y};
+  if ((scj_visible_ || strip_shown_) && places.strip.Contains(p)) {
+    strip_pressed_ = true;
+    drag_ = Drag::Strip;
+    InvalidateRect(places.strip);
+    return true;
+  }
+  if (!scj_visible_) return false;
+  if (places.splitter.Contains(p)) {
+    splitter_grab_ = x - places.splitter.left;
+    drag_ = Drag::Splitter;
+    return true;
+  }
+  const pl::Rect proper{places.strip.right, places.panel.top, places.panel.right, places.panel.bottom};
+  if (!proper.Contains(p)) return false;
+  panel_focus_ = true;
+  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+                                   static_cast<int>(table_.order().size()));
+  if (item >= 0) SelectFavourite(item);
+  table_.drag_flag = true;
+  drag_ = Drag::Favourites;
+  return true;
+}
+
+bool ListForm::FavouritesMouseMove(int x, int y) {
+  const pl::FavouritesPlaces places = Places();
+  switch (drag_) {
+    case Drag::Favourites: {
+      if (!table_.drag_flag) return true;
+      const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+                                       static_cast<int>(table_.order().size()));
+      if (item >= 0) MoveShownFavourite(item);
+      return true;
+    }
+    case Drag::Splitter: {
+      const int width = pl::PanelWidthForSplitter(pl::ListArea(size_), x - splitter_grab_);
+      if (width != scj_width_) {
+        scj_width_ = width;
+        Changed();
+        InvalidateRect(pl::ListArea(size_));
+      }
+      return true;
+    }
+    case Drag::None: {
+      if (scj_visible_) return false;
+      // Closed: the strip shows while the pointer is over the list area's right edge.
+      const bool over = places.strip.Contains({x, y});
+      if (over != strip_shown_) {
+        strip_shown_ = over;
+        InvalidateRect(places.strip);
+      }
+      if (over) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+        TrackMouseEvent(&track);
+      }
+      return over;
+    }
+    default:
+      return false;
+  }
+}
+
+void ListForm::FavouritesButtonUp(int x, int y, Drag drag) {
+  if (drag != Drag::Strip) return;
+  const pl::FavouritesPlaces places = Places();
+  strip_pressed_ = false;
+  InvalidateRect(places.strip);
+  if (places.strip.Contains({x, y})) SetPanelOpen(!scj_visible_);
+  else HideStrip();
+}
+
+bool ListForm::FavouritesKey(WPARAM key) {
+  if (!scj_visible_ || !panel_focus_) return false;
+  const int32_t position = table_.PositionOf(table_.show_scj());
+  const int32_t count = static_cast<int32_t>(table_.order().size());
+  switch (key) {
+    case VK_DELETE:
+      if (count > 1) DeleteShownFavourite();
+      return true;
+    case VK_F2:
+      StartRename();
+      return true;
+    case VK_UP:
+      SelectFavourite(std::max(0, position - 1));
+      return true;
+    case VK_DOWN:
+      SelectFavourite(std::min(count - 1, position + 1));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ListForm::FavouritesRightButton(int x, int y) {
+  if (shade_ || !scj_visible_) return;
+  const pl::FavouritesPlaces places = Places();
+  if (!places.list.Contains({x, y})) return;
+  // As a list view does: the item under the pointer becomes the selected one.
+  panel_focus_ = true;
+  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+                                   static_cast<int>(table_.order().size()));
+  if (item >= 0) SelectFavourite(item);
+}
+
+bool ListForm::FavouritesContextMenu(int x, int y, bool keyboard) {
+  if (!scj_visible_) return false;
+  const pl::FavouritesPlaces places = Places();
+  const pl::Rect proper{places.strip.right, places.panel.top, places.panel.right, places.panel.bottom};
+  if (keyboard ? !panel_focus_ : !proper.Contains({x, y})) return false;
+  POINT at{x, y};
+  if (keyboard) {
+    const pl::Rect r = pl::FavouriteItem(places, table_.PositionOf(table_.show_scj()), row_height_, scj_top_);
+    at = {r.left, r.bottom};
+  }
+  ClientToScreen(hwnd(), &at);
+  const bool selected = table_.At(table_.show_scj()) != nullptr;
+  const bool several = table_.order().size() >= 2;
+  enum { kNew = 1, kRename, kDelete };
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kNew, L"添加新的（Music）收藏夹");
+  AppendMenuW(menu, MF_STRING | (selected ? 0 : MF_GRAYED), kRename, L"重名为");
+  AppendMenuW(menu, MF_STRING | (selected && several ? 0 : MF_GRAYED), kDelete, L"删除");
+  const std::shared_ptr<bool> alive = alive_;
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                    at.x, at.y, 0, hwnd(), nullptr);
+  DestroyMenu(menu);
+  if (!*alive) return true;
+  if (chosen == kNew) NewFavourite();
+  if (chosen == kRename) StartRename();
+  if (chosen == kDelete && several) DeleteShownFavourite();
+  return true;
+}
+
+// ---- renaming in place ----
+
+void ListForm::StartRename() {
+  EndRename(true);
+  const int32_t position = table_.PositionOf(table_.show_scj());
+  if (!scj_visible_ || shade_ || position < 0) return;
+  EnsureFavouriteVisible(position);
+  InvalidateRect(pl::ListArea(size_));
+  const pl::FavouritesPlaces places = Places();
+  const pl::Rect r = pl::FavouriteItem(places, position, row_height_, scj_top_);
+  const std::wstring name = codec::Utf8ToWide(table_.At(table_.show_scj())->title);
+  rename_edit_ = CreateWindowExW(0, L"EDIT", name.c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left,
+                                 r.top - 2, std::max(40, places.list.Width()), row_height_ + 4,
+                                 hwnd(), nullptr, instance_, nullptr);
+  if (!rename_edit_) return;
+  SendMessageW(rename_edit_, WM_SETFONT, reinterpret_cast<WPARAM>(row_font_), FALSE);
+  SendMessageW(rename_edit_, EM_LIMITTEXT, 255, 0);
+  SetWindowLongPtrW(rename_edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  rename_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      rename_edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListForm::RenameProc)));
+  SendMessageW(rename_edit_, EM_SETSEL, 0, -1);
+  SetFocus(rename_edit_);
+}
+
+void ListForm::EndRename(bool keep) {
+  const HWND edit = rename_edit_;
+  if (!edit) return;
+  rename_edit_ = nullptr;  // the focus moving away below ends nothing twice
+  if (keep) {
+    const int n = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<size_t>(std::max(0, n)) + 1, L'\0');
+    text.resize(GetWindowTextW(edit, text.data(), n + 1));
+    const std::string name = WideToUtf8(text);
+    // An empty name keeps the old one.
+    if (!Trimmed(name).empty())
+      if (pl::Favourite* f = table_.At(table_.show_scj())) f->title = name;
+  }
+  if (GetFocus() == edit) SetFocus(hwnd());
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(rename_proc_));
+  DestroyWindow(edit);
+  InvalidateRect(pl::ListArea(size_));
+  RefreshLabels();
+}
+
+LRESULT CALLBACK ListForm::RenameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<ListForm*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+  const WNDPROC base = self ? self->rename_proc_ : nullptr;
+  if (!self || !base) return DefWindowProcW(edit, message, wparam, lparam);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | CallWindowProcW(base, edit, message, wparam, lparam);
+    case WM_KEYDOWN:
+      if (wparam == VK_RETURN || wparam == VK_ESCAPE) {
+        self->EndRename(wparam == VK_RETURN);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wparam == '\r' || wparam == 27) return 0;
+      break;
+    case WM_KILLFOCUS: {
+      const LRESULT r = CallWindowProcW(base, edit, message, wparam, lparam);
+      if (self->rename_edit_ == edit) self->EndRename(true);
+      return r;
+    }
+    default:
+      break;
+  }
+  return CallWindowProcW(base, edit, message, wparam, lparam);
 }
 
 }  // namespace playlist_ui

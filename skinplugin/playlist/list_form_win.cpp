@@ -95,6 +95,7 @@ ListForm::~ListForm() {
   } catch (...) {
   }
   try {
+    EndRename(true);  // a name being typed at exit is kept
     SaveFavourites();
   } catch (...) {
   }
@@ -247,7 +248,7 @@ void ListForm::CreateRowFont() {
 int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / row_height_); }
 
 int ListForm::RowAt(int y) const {
-  const pl::Rect area = pl::ListArea(size_);
+  const pl::Rect area = RowsArea();
   if (shade_ || y < area.top || y >= area.bottom) return -1;
   const int row = top_row_ + (y - area.top) / row_height_;
   const pl::Favourite* f = table_.shown();
@@ -314,6 +315,7 @@ void ListForm::Paint(HDC dc, const RECT& area) {
     return;
   }
   PaintRows(dc);
+  PaintFavourites(dc);
   PaintDigits(dc);
   PaintMenu(dc, sheet_dc_);
 }
@@ -338,7 +340,7 @@ void ListForm::PaintFace(HDC dc, HDC sheet) const {
 }
 
 void ListForm::PaintRows(HDC dc) const {
-  const pl::Rect area = pl::ListArea(size_);
+  const pl::Rect area = RowsArea();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   HBRUSH normal_bg = CreateSolidBrush(Colour(colours_.normal_bg));
@@ -515,8 +517,12 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SetFocus(hwnd());
-      if (message == WM_LBUTTONDOWN) OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);
-      else CloseMenus();
+      if (message == WM_LBUTTONDOWN) {
+        OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);
+      } else {
+        CloseMenus();
+        FavouritesRightButton(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      }
       return 0;
     case WM_LBUTTONDBLCLK:
       OnDoubleClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
@@ -542,7 +548,8 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       CloseMenus();
       // From the keyboard (-1, -1) the menu is for the rows too.
       const bool keyboard = lparam == -1;
-      if (!shade_ && (keyboard || pl::ListArea(size_).Contains({p.x, p.y})))
+      if (!shade_ && FavouritesContextMenu(p.x, p.y, keyboard)) return 0;
+      if (!shade_ && (keyboard || RowsArea().Contains({p.x, p.y})))
         Tell(host::HM_POPUP_MENU, 1, 0);
       return 0;
     }
@@ -564,11 +571,24 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgQueryRows: {
       const pl::Favourite* f = table_.shown();
       const int row = static_cast<int>(wparam);
-      const pl::Rect area = pl::ListArea(size_);
+      const pl::Rect area = RowsArea();
       const int top = area.top + (row - top_row_) * row_height_;
       if (!f || shade_ || !f->Has(row) || row < top_row_ || top + row_height_ > area.bottom) return -1;
       if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + row_height_};
       return f->count();
+    }
+    case WM_MOUSELEAVE:
+      HideStrip();
+      return 0;
+    case kMsgQueryFavourite: {
+      const pl::FavouritesPlaces places = Places();
+      const int index = static_cast<int>(wparam);
+      const int count = static_cast<int>(table_.order().size());
+      const pl::Rect r = pl::FavouriteItem(places, index, row_height_, scj_top_);
+      if (!scj_visible_ || shade_ || index < scj_top_ || index >= count || r.bottom > places.list.bottom)
+        return -1;
+      if (auto* out = reinterpret_cast<RECT*>(lparam)) *out = Win(r);
+      return count | ((table_.PositionOf(table_.show_scj()) + 1) << 16);
     }
     case kMsgQueryMenu:
       return open_menu_ < 0 ? -1 : MAKELONG(open_menu_, menu_item_);
@@ -614,6 +634,7 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
     InvalidateRect({0, 0, s.width, 14});
     return;
   }
+  if (!shade_ && FavouritesButtonDown(x, y)) return;
   if (!shade_) {
     if (ThumbRect().Contains(p) || pl::ScrollTrack(size_).Contains(p)) {
       if (!ThumbRect().Contains(p)) {
@@ -628,7 +649,8 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
       return;
     }
     const int row = RowAt(y);
-    if (pl::ListArea(size_).Contains(p)) {
+    if (RowsArea().Contains(p)) {
+      panel_focus_ = false;
       pl::Favourite* f = table_.shown();
       if (row >= 0 && f) {
         if (keys & MK_CONTROL) {
@@ -672,7 +694,7 @@ void ListForm::OnDoubleClick(int x, int y) {
       return;
     }
   }
-  if (RowAt(y) >= 0 && pl::ListArea(size_).Contains({x, y})) {
+  if (RowAt(y) >= 0 && RowsArea().Contains({x, y})) {
     PlayRow();
     return;
   }
@@ -767,7 +789,11 @@ void ListForm::OnMouseMove(int x, int y) {
       }
       break;
     }
+    case Drag::Favourites:
+    case Drag::Splitter:
+    case Drag::Strip:
     case Drag::None:
+      FavouritesMouseMove(x, y);
       break;
   }
 }
@@ -788,6 +814,7 @@ void ListForm::OnButtonUp(int x, int y) {
     ScrollTo(top_row_);
   }
   if (GetCapture() == hwnd()) ReleaseCapture();
+  FavouritesButtonUp(x, y, drag);
   if (drag == Drag::CaptionButton) {
     const pl::Size s = WindowSize();
     const int pressed = caption_button_held_;
@@ -807,6 +834,7 @@ void ListForm::DrawOutline() {
 }
 
 void ListForm::OnKey(WPARAM key) {
+  if (FavouritesKey(key)) return;
   pl::Favourite* f = table_.shown();
   if (!f) return;
   switch (key) {

@@ -26,6 +26,7 @@
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
+#include "skinplugin/playlist/favourites_panel.h"
 #include "skinplugin/playlist/playlist_layout.h"
 #include "skinplugin/playlist/playlist_model.h"
 #include "skinplugin/skin/skin_bitmap_win.h"
@@ -44,6 +45,10 @@ inline constexpr wchar_t kListClassName[] = L"Tlist_form";
 inline constexpr UINT kMsgQueryRows = WM_APP + 0x50;
 inline constexpr UINT kMsgQueryMenu = WM_APP + 0x51;
 inline constexpr UINT kMsgQueryState = WM_APP + 0x52;
+// kMsgQueryFavourite: wParam an index into the favourites panel, lParam a RECT* that receives
+// the item's place in the window; returns the number of favourites, or -1 when the panel is
+// closed or the item is not on screen. The high word of the return: the shown item + 1.
+inline constexpr UINT kMsgQueryFavourite = WM_APP + 0x53;
 
 // pledit.bmp and PLEDIT.TXT of a skin folder, each from the built-in skin when the folder has
 // no usable one. The one place the playlist reads skin files.
@@ -90,7 +95,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void CreateNewScj(const std::string& ansi_name);
   void OpenScj();
   void CloseScj();
-  // A new favourite named "我的音乐" + the first free number, shown.
+  // A new favourite named "我的音乐" + the first free number, shown, its name in editing.
   void NewFavourite();
   // Deletes the shown favourite and its files (stored under its name); the one now at its
   // position is shown, or the one before when it was the last. Never the only one.
@@ -124,10 +129,31 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
  private:
   ListForm(HINSTANCE instance, main_ui::MainForm& main, playlist_logic::ShuffleRandom& random);
 
-  enum class Drag { None, Move, Resize, Rows, Thumb, CaptionButton };
+  enum class Drag { None, Move, Resize, Rows, Thumb, CaptionButton, Favourites, Splitter, Strip };
 
   playlist_logic::Size WindowSize() const { return {size_.width, shade_ ? 14 : size_.height}; }
   void LayOut();
+  playlist_logic::FavouritesPlaces Places() const;
+  playlist_logic::Rect RowsArea() const { return Places().rows; }
+
+  // ---- the favourites panel (favourites_win.cpp) ----
+  void PaintFavourites(HDC dc) const;
+  // Handles a press in the panel, its strip or splitter; false when the press is elsewhere.
+  bool FavouritesButtonDown(int x, int y);
+  bool FavouritesMouseMove(int x, int y);
+  void FavouritesButtonUp(int x, int y, Drag drag);
+  // True when the panel took the key.
+  bool FavouritesKey(WPARAM key);
+  // True when the point (window pixels; keyboard: -1, -1) was the panel's.
+  bool FavouritesContextMenu(int x, int y, bool keyboard);
+  void FavouritesRightButton(int x, int y);
+  void SelectFavourite(int32_t position);
+  void SetPanelOpen(bool open);
+  void HideStrip();
+  void EnsureFavouriteVisible(int32_t position);
+  void StartRename();
+  void EndRename(bool keep);
+  static LRESULT CALLBACK RenameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
   void ReadSettings();
   void WriteSettings() const;
   void UpdateElements();
@@ -188,6 +214,13 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool active_ = false;
   int scj_width_ = 73;
   std::wstring favourites_folder_;
+  int scj_top_ = 0;             // the first favourite shown in the panel
+  bool panel_focus_ = false;    // keys go to the panel after a press in it
+  bool strip_shown_ = false;    // the closed panel's strip, under the pointer
+  bool strip_pressed_ = false;
+  int splitter_grab_ = 0;       // pointer minus splitter left at the press
+  HWND rename_edit_ = nullptr;
+  WNDPROC rename_proc_ = nullptr;
   bool scj_visible_ = true;
 
   int top_row_ = 0;
