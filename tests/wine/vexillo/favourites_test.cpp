@@ -3,6 +3,7 @@
 // leftovers of earlier exits, a write that fails, and lists saved and opened by name.
 // The exit's files are read back with the list-file reader, whose layout the unit tests pin.
 #include "skinplugin/playlist/list_file.h"
+#include "skinplugin/playlist/list_form_win.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 
 namespace vt {
@@ -249,6 +250,34 @@ TEST_F(FavouritesTest, AListSavedAndOpenedAgainKeepsItsEntries) {
   EXPECT_EQ(b->names, stored.names);
   EXPECT_EQ(b->times, stored.times);
   EXPECT_EQ(b->cur_index, 0) << "the first entry is current";
+}
+
+TEST_F(FavouritesTest, OpeningIntoThePlayingFavouriteMarksTheStoredIndex) {
+  pl::ListFile stored = Named("s", 4);
+  stored.cur_index = 2;
+  ASSERT_TRUE(temp().Write(L"s.scj", pl::WriteListFile(stored)));
+  Start();
+  Add("C:\\a.mp3", "A", true);  // MP3 holds the playing entry, row 0
+  ASSERT_EQ(SendMessageW(ListWindow(), playlist_ui::kMsgQueryState, 0, 0) >> 16, 1);
+  OpenListFile(temp().Path(L"s.scj"));
+  EXPECT_EQ(SendMessageW(ListWindow(), playlist_ui::kMsgQueryState, 0, 0) >> 16, 3)
+      << "the playing mark on row 2";
+}
+
+// What the shell does with a list file handed over by a second start: the temporary
+// favourite, then the file into it.
+TEST_F(FavouritesTest, AHandedOverListLandsInTheTemporaryFavouriteOnce) {
+  const std::string temporary = "\xc1\xd9\xca\xb1\xca\xd5\xb2\xd8\xbc\xd0";  // 临时收藏夹
+  ASSERT_TRUE(temp().Write(L"handed.scj", pl::WriteListFile(Named("x", 2))));
+  Start();
+  for (int i = 0; i < 2; ++i) {
+    CreateNewScj(temporary);
+    OpenListFile(temp().Path(L"handed.scj"));
+  }
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"MP3", "MTV", kFilm, temporary}));
+  EXPECT_EQ(ExitFileWith(&pl::ListFile::selected), 4);
+  EXPECT_EQ(Read(ExitFile(4))->paths.size(), 2u);
 }
 
 TEST_F(FavouritesTest, SaveNamesEndInScjOnce) {
