@@ -329,7 +329,7 @@ bool ListForm::FavouritesMouseMove(int x, int y) {
       return true;
     }
     case Drag::None: {
-      if (scj_visible_) return false;
+      if (scj_visible_ || shade_) return false;
       // Closed: the strip shows while the pointer is over the list area's right edge.
       const bool over = places.strip.Contains({x, y});
       if (over != strip_shown_) {
@@ -387,6 +387,17 @@ void ListForm::FavouritesRightButton(int x, int y) {
   const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
                                    static_cast<int>(table_.order().size()));
   if (item >= 0) SelectFavourite(item);
+}
+
+bool ListForm::FavouritesWheel(int x, int y, int delta) {
+  const pl::FavouritesPlaces places = Places();
+  if (!scj_visible_ || shade_ || !places.panel.Contains({x, y})) return false;
+  EndRename(true);
+  const int shown = std::max(1, places.list.Height() / row_height_);
+  const int last = std::max(0, static_cast<int>(table_.order().size()) - shown);
+  scj_top_ = std::clamp(scj_top_ - delta / WHEEL_DELTA * 3, 0, last);
+  InvalidateRect(places.panel);
+  return true;
 }
 
 bool ListForm::FavouritesContextMenu(int x, int y, bool keyboard) {

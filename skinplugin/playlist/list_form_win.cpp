@@ -81,6 +81,7 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
     for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
     form->table_.Show(form->table_.order().front());
   }
+  form->EnsureFavouriteVisible(form->table_.PositionOf(form->table_.show_scj()));
   form->parked_ = true;
   SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
                -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -553,9 +554,13 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         Tell(host::HM_POPUP_MENU, 1, 0);
       return 0;
     }
-    case WM_MOUSEWHEEL:
+    case WM_MOUSEWHEEL: {
+      POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ScreenToClient(hwnd(), &p);
+      if (FavouritesWheel(p.x, p.y, GET_WHEEL_DELTA_WPARAM(wparam))) return 0;
       ScrollTo(top_row_ - GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA * 3);
       return 0;
+    }
     case WM_KEYDOWN:
       OnKey(wparam);
       return 0;
@@ -585,9 +590,9 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const int index = static_cast<int>(wparam);
       const int count = static_cast<int>(table_.order().size());
       const pl::Rect r = pl::FavouriteItem(places, index, row_height_, scj_top_);
-      if (!scj_visible_ || shade_ || index < scj_top_ || index >= count || r.bottom > places.list.bottom)
-        return -1;
-      if (auto* out = reinterpret_cast<RECT*>(lparam)) *out = Win(r);
+      if (!scj_visible_ || shade_) return -1;
+      auto* out = reinterpret_cast<RECT*>(lparam);
+      if (out && index >= scj_top_ && index < count && r.bottom <= places.list.bottom) *out = Win(r);
       return count | ((table_.PositionOf(table_.show_scj()) + 1) << 16);
     }
     case kMsgQueryMenu:

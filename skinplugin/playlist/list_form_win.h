@@ -46,8 +46,9 @@ inline constexpr UINT kMsgQueryRows = WM_APP + 0x50;
 inline constexpr UINT kMsgQueryMenu = WM_APP + 0x51;
 inline constexpr UINT kMsgQueryState = WM_APP + 0x52;
 // kMsgQueryFavourite: wParam an index into the favourites panel, lParam a RECT* that receives
-// the item's place in the window; returns the number of favourites, or -1 when the panel is
-// closed or the item is not on screen. The high word of the return: the shown item + 1.
+// the item's place in the window when the item is on screen (else it is left as it is);
+// returns the number of favourites in the low word and the shown item + 1 in the high word,
+// or -1 when the panel is closed.
 inline constexpr UINT kMsgQueryFavourite = WM_APP + 0x53;
 
 // pledit.bmp and PLEDIT.TXT of a skin folder, each from the built-in skin when the folder has
@@ -147,6 +148,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   // True when the point (window pixels; keyboard: -1, -1) was the panel's.
   bool FavouritesContextMenu(int x, int y, bool keyboard);
   void FavouritesRightButton(int x, int y);
+  // Scrolls the panel's items when the pointer is over the panel.
+  bool FavouritesWheel(int x, int y, int delta);
   void SelectFavourite(int32_t position);
   void SetPanelOpen(bool open);
   void HideStrip();

@@ -108,10 +108,15 @@ class FavouritesPanelTest : public MainWindowTest {
     const LRESULT r = SendMessageW(ListWindow(), kMsgQueryFavourite, 0, 0);
     return r < 0 ? -1 : static_cast<int>(r >> 16) - 1;
   }
+  static bool OnScreen(int index) {
+    RECT r{};
+    SendMessageW(ListWindow(), kMsgQueryFavourite, index, reinterpret_cast<LPARAM>(&r));
+    return r.bottom > r.top;
+  }
   static POINT Item(int index) {
     RECT r{};
-    EXPECT_GE(SendMessageW(ListWindow(), kMsgQueryFavourite, index, reinterpret_cast<LPARAM>(&r)), 0)
-        << "item " << index << " on screen";
+    SendMessageW(ListWindow(), kMsgQueryFavourite, index, reinterpret_cast<LPARAM>(&r));
+    EXPECT_GT(r.bottom, r.top) << "item " << index << " on screen";
     POINT p{r.left + 10, (r.top + r.bottom) / 2};
     ClientToScreen(ListWindow(), &p);
     return p;
@@ -128,7 +133,9 @@ class FavouritesPanelTest : public MainWindowTest {
   static HWND RenameEdit() { return FindWindowExW(ListWindow(), nullptr, L"Edit", nullptr); }
   void Save(const wt::Picture& picture, const wchar_t* name) {
     ASSERT_FALSE(picture.Empty());
-    if (!ShotsFolder().empty()) EXPECT_TRUE(wt::SaveBmp24(picture, ShotsFolder() + name));
+    if (!ShotsFolder().empty()) {
+      EXPECT_TRUE(wt::SaveBmp24(picture, ShotsFolder() + name));
+    }
   }
 };
 
@@ -275,6 +282,72 @@ TEST_F(FavouritesPanelTest, TheClosedPanelsStripShowsUnderThePointerAndOpensIt) 
   lib().Export<void_fn>("open_scj")();
   Pump();
   EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(FavouritesPanelTest, TheSplitterDragWidensThePanelAndIsRemembered) {
+  Start();
+  RECT item{};
+  SendMessageW(ListWindow(), kMsgQueryFavourite, 0, reinterpret_cast<LPARAM>(&item));
+  // The splitter's 3 pixels lie 7 (strip) + 4 (indent) + 3 left of the item's left edge.
+  POINT from{item.left - 11 - 2, item.top + 30};
+  ClientToScreen(ListWindow(), &from);
+  const POINT to{from.x - 40, from.y};
+  PointerTo(from);
+  Mouse(MOUSEEVENTF_LEFTDOWN, from);
+  for (int i = 1; i <= 4; ++i) PointerTo({from.x - 10 * i, from.y});
+  Mouse(MOUSEEVENTF_LEFTUP, to);
+  RECT wider{};
+  SendMessageW(ListWindow(), kMsgQueryFavourite, 0, reinterpret_cast<LPARAM>(&wider));
+  EXPECT_EQ(wider.left, item.left - 40);
+  Exit();
+  EXPECT_EQ(wt::IniValue(IniPath(), "SKINS LISTFORM", "scj_width"), "113") << "73 + 40";
+}
+
+TEST_F(FavouritesPanelTest, TheMenusRenameItemEditsTheClickedFavourite) {
+  Start({"A", "B"});
+  std::thread chooser([] {
+    for (int i = 0; i < 500; ++i) {
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      if (menu && IsWindowVisible(menu)) {
+        Sleep(50);
+        Key(VK_DOWN);  // the first item
+        Key(VK_DOWN);  // 重名为
+        Key(VK_RETURN);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  ClickAt(Item(1), true);
+  Pump(100);
+  chooser.join();
+  Pump(100);
+  ASSERT_TRUE(RenameEdit());
+  Type(L"Blues");
+  Key(VK_RETURN);
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"A", "Blues"}));
+}
+
+TEST_F(FavouritesPanelTest, TheWheelScrollsAPanelOfManyFavourites) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 20; ++i) names.push_back(std::string(1, 'F').append(std::to_string(i)));
+  Start(names);
+  EXPECT_FALSE(OnScreen(19)) << "F20 below the panel";
+  POINT over = Item(0);
+  PointerTo(over);
+  for (int i = 0; i < 5; ++i) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &in, sizeof in);
+    Pump(20);
+  }
+  EXPECT_TRUE(OnScreen(19)) << "F20 scrolled into view";
+  EXPECT_FALSE(OnScreen(0));
+  ClickAt(Item(19));
+  EXPECT_EQ(Shown(), 19);
 }
 
 TEST_F(FavouritesPanelTest, Pictures) {
