@@ -273,7 +273,8 @@ void SlotTable::AfterDrop(int32_t row, int32_t before, int32_t after) {
   if (!f || row < 0 || after <= before) return;
   // The found row has moved down by what was inserted in front of it.
   const int32_t position = row + (after - before) - 1;
-  if (f->cur_index >= position) f->cur_index += after - before;
+  // A stored index past the rows (a list file may hold any) names no entry: it stays.
+  if (f->cur_index >= position && f->cur_index < before) f->cur_index += after - before;
 }
 
 }  // namespace playlist_logic
