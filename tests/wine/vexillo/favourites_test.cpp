@@ -105,6 +105,10 @@ TEST_F(FavouritesTest, SelectedAndPlayingFavouritesComeBackWithTheirEntries) {
 
   Start();
   Add("C:\\jazz\\d.mp3", "D");  // lands in the shown favourite
+  CreateNewScj("Rock");
+  EXPECT_EQ(SendMessageW(ListWindow(), playlist_ui::kMsgQueryState, 0, 0) >> 16, 1)
+      << "Rock's first row is marked as playing";
+  CreateNewScj("Jazz");
   Exit();
   EXPECT_EQ(ExitFileWith(&pl::ListFile::selected), 5);
   EXPECT_EQ(ExitFileWith(&pl::ListFile::playing), 4);
