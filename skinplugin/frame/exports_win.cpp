@@ -181,15 +181,21 @@ const char* __stdcall get_cur_select_filepath() {
 
 // ---- favourites ----
 
-void __stdcall create_new_scj(const char*) { WithWindows([] {}); }
-void __stdcall open_scj() { WithWindows([] {}); }
-void __stdcall close_scj() { WithWindows([] {}); }
+void __stdcall create_new_scj(const char* name) {
+  WithWindows([&] { List().CreateNewScj(Text(name)); });
+}
+void __stdcall open_scj() { WithWindows([] { List().OpenScj(); }); }
+void __stdcall close_scj() { WithWindows([] { List().CloseScj(); }); }
 
 // ---- list files ----
 
-void __stdcall open_list_file(const char*) { WithWindows([] {}); }
-void __stdcall save_list_file(const char*) { WithWindows([] {}); }
-void __stdcall open_list_dlg(int32_t) { WithWindows([] {}); }
+void __stdcall open_list_file(const char* path) {
+  WithWindows([&] { List().OpenListFile(Path(path)); });
+}
+void __stdcall save_list_file(const char* path) {
+  WithWindows([&] { List().SaveListFile(Path(path)); });
+}
+void __stdcall open_list_dlg(int32_t mode) { WithWindows([&] { List().OpenListDialog(mode); }); }
 // A constant: the shell asks for it to register the list-file type, windows or not.
 const char* __stdcall get_list_filter() { return kListFilter; }
 

@@ -76,7 +76,12 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
                                  form->size_.width, form->size_.height))
     return nullptr;
   form->elements().resize(kElementCount);
-  for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
+  form->LoadFavourites();
+  if (form->table_.order().empty()) {
+    for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
+    form->table_.Show(form->table_.order().front());
+  }
+  form->EnsureFavouriteVisible(form->table_.PositionOf(form->table_.show_scj()));
   form->parked_ = true;
   SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
                -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -88,6 +93,11 @@ ListForm::~ListForm() {
   *alive_ = false;
   try {
     WriteSettings();
+  } catch (...) {
+  }
+  try {
+    EndRename(true);  // a name being typed at exit is kept
+    SaveFavourites();
   } catch (...) {
   }
   DestroyOwnWindow();
@@ -239,7 +249,7 @@ void ListForm::CreateRowFont() {
 int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / row_height_); }
 
 int ListForm::RowAt(int y) const {
-  const pl::Rect area = pl::ListArea(size_);
+  const pl::Rect area = RowsArea();
   if (shade_ || y < area.top || y >= area.bottom) return -1;
   const int row = top_row_ + (y - area.top) / row_height_;
   const pl::Favourite* f = table_.shown();
@@ -306,6 +316,7 @@ void ListForm::Paint(HDC dc, const RECT& area) {
     return;
   }
   PaintRows(dc);
+  PaintFavourites(dc);
   PaintDigits(dc);
   PaintMenu(dc, sheet_dc_);
 }
@@ -330,7 +341,7 @@ void ListForm::PaintFace(HDC dc, HDC sheet) const {
 }
 
 void ListForm::PaintRows(HDC dc) const {
-  const pl::Rect area = pl::ListArea(size_);
+  const pl::Rect area = RowsArea();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   HBRUSH normal_bg = CreateSolidBrush(Colour(colours_.normal_bg));
@@ -507,8 +518,12 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SetFocus(hwnd());
-      if (message == WM_LBUTTONDOWN) OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);
-      else CloseMenus();
+      if (message == WM_LBUTTONDOWN) {
+        OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);
+      } else {
+        CloseMenus();
+        FavouritesRightButton(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      }
       return 0;
     case WM_LBUTTONDBLCLK:
       OnDoubleClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
@@ -534,13 +549,18 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       CloseMenus();
       // From the keyboard (-1, -1) the menu is for the rows too.
       const bool keyboard = lparam == -1;
-      if (!shade_ && (keyboard || pl::ListArea(size_).Contains({p.x, p.y})))
+      if (!shade_ && FavouritesContextMenu(p.x, p.y, keyboard)) return 0;
+      if (!shade_ && (keyboard || RowsArea().Contains({p.x, p.y})))
         Tell(host::HM_POPUP_MENU, 1, 0);
       return 0;
     }
-    case WM_MOUSEWHEEL:
+    case WM_MOUSEWHEEL: {
+      POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ScreenToClient(hwnd(), &p);
+      if (FavouritesWheel(p.x, p.y, GET_WHEEL_DELTA_WPARAM(wparam))) return 0;
       ScrollTo(top_row_ - GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA * 3);
       return 0;
+    }
     case WM_KEYDOWN:
       OnKey(wparam);
       return 0;
@@ -556,11 +576,24 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgQueryRows: {
       const pl::Favourite* f = table_.shown();
       const int row = static_cast<int>(wparam);
-      const pl::Rect area = pl::ListArea(size_);
+      const pl::Rect area = RowsArea();
       const int top = area.top + (row - top_row_) * row_height_;
       if (!f || shade_ || !f->Has(row) || row < top_row_ || top + row_height_ > area.bottom) return -1;
       if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + row_height_};
       return f->count();
+    }
+    case WM_MOUSELEAVE:
+      HideStrip();
+      return 0;
+    case kMsgQueryFavourite: {
+      const pl::FavouritesPlaces places = Places();
+      const int index = static_cast<int>(wparam);
+      const int count = static_cast<int>(table_.order().size());
+      const pl::Rect r = pl::FavouriteItem(places, index, row_height_, scj_top_);
+      if (!scj_visible_ || shade_) return -1;
+      auto* out = reinterpret_cast<RECT*>(lparam);
+      if (out && index >= scj_top_ && index < count && r.bottom <= places.list.bottom) *out = Win(r);
+      return count | ((table_.PositionOf(table_.show_scj()) + 1) << 16);
     }
     case kMsgQueryMenu:
       return open_menu_ < 0 ? -1 : MAKELONG(open_menu_, menu_item_);
@@ -606,6 +639,7 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
     InvalidateRect({0, 0, s.width, 14});
     return;
   }
+  if (!shade_ && FavouritesButtonDown(x, y)) return;
   if (!shade_) {
     if (ThumbRect().Contains(p) || pl::ScrollTrack(size_).Contains(p)) {
       if (!ThumbRect().Contains(p)) {
@@ -620,7 +654,8 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
       return;
     }
     const int row = RowAt(y);
-    if (pl::ListArea(size_).Contains(p)) {
+    if (RowsArea().Contains(p)) {
+      panel_focus_ = false;
       pl::Favourite* f = table_.shown();
       if (row >= 0 && f) {
         if (keys & MK_CONTROL) {
@@ -664,7 +699,7 @@ void ListForm::OnDoubleClick(int x, int y) {
       return;
     }
   }
-  if (RowAt(y) >= 0 && pl::ListArea(size_).Contains({x, y})) {
+  if (RowAt(y) >= 0 && RowsArea().Contains({x, y})) {
     PlayRow();
     return;
   }
@@ -759,7 +794,11 @@ void ListForm::OnMouseMove(int x, int y) {
       }
       break;
     }
+    case Drag::Favourites:
+    case Drag::Splitter:
+    case Drag::Strip:
     case Drag::None:
+      FavouritesMouseMove(x, y);
       break;
   }
 }
@@ -780,6 +819,7 @@ void ListForm::OnButtonUp(int x, int y) {
     ScrollTo(top_row_);
   }
   if (GetCapture() == hwnd()) ReleaseCapture();
+  FavouritesButtonUp(x, y, drag);
   if (drag == Drag::CaptionButton) {
     const pl::Size s = WindowSize();
     const int pressed = caption_button_held_;
@@ -799,6 +839,7 @@ void ListForm::DrawOutline() {
 }
 
 void ListForm::OnKey(WPARAM key) {
+  if (FavouritesKey(key)) return;
   pl::Favourite* f = table_.shown();
   if (!f) return;
   switch (key) {
@@ -919,10 +960,7 @@ bool ListForm::RunMenuItem(int item) {
       return Tell(host::HM_CMD_FILE_INFO);
     case 40: {  // list: a new favourite (named like the user's own ones), save, open
       CloseMenus();
-      const int slot = table_.AddFavourite(table_.NewFavouriteName());
-      if (slot > 0) table_.Show(slot);
-      top_row_ = 0;
-      Changed();
+      NewFavourite();
       return true;
     }
     case 41:

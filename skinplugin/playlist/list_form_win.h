@@ -26,6 +26,7 @@
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
+#include "skinplugin/playlist/favourites_panel.h"
 #include "skinplugin/playlist/playlist_layout.h"
 #include "skinplugin/playlist/playlist_model.h"
 #include "skinplugin/skin/skin_bitmap_win.h"
@@ -44,6 +45,11 @@ inline constexpr wchar_t kListClassName[] = L"Tlist_form";
 inline constexpr UINT kMsgQueryRows = WM_APP + 0x50;
 inline constexpr UINT kMsgQueryMenu = WM_APP + 0x51;
 inline constexpr UINT kMsgQueryState = WM_APP + 0x52;
+// kMsgQueryFavourite: wParam an index into the favourites panel, lParam a RECT* that receives
+// the item's place in the window when the item is on screen (else it is left as it is);
+// returns the number of favourites in the low word and the shown item + 1 in the high word,
+// or -1 when the panel is closed.
+inline constexpr UINT kMsgQueryFavourite = WM_APP + 0x53;
 
 // pledit.bmp and PLEDIT.TXT of a skin folder, each from the built-in skin when the folder has
 // no usable one. The one place the playlist reads skin files.
@@ -78,6 +84,29 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   // After a change of the shown favourite's entries from outside (the exports).
   void Changed();
 
+  // ---- favourites and list files (favourites_win.cpp) ----
+  // The favourites folder's "*.scj" files become favourites, in name order; the one stored as
+  // selected is shown and the one stored as playing holds the playing entry again.
+  void LoadFavourites();
+  // Each favourite to "MY SCJ_<position>.scj"; then the folder's other "MY SCJ_" files go, so
+  // a deleted favourite does not come back.
+  void SaveFavourites() const;
+  // The export: an existing favourite of this name (ANSI) is shown, the last of several;
+  // otherwise one is made; an empty name makes one named by the user's scheme.
+  void CreateNewScj(const std::string& ansi_name);
+  void OpenScj();
+  void CloseScj();
+  // A new favourite named "我的音乐" + the first free number, shown, its name in editing.
+  void NewFavourite();
+  // Deletes the shown favourite and its files (stored under its name); the one now at its
+  // position is shown, or the one before when it was the last. Never the only one.
+  void DeleteShownFavourite();
+  // The shown favourite moves to `position` of the order by one exchange.
+  void MoveShownFavourite(int32_t position);
+  void OpenListFile(const std::wstring& path);
+  void SaveListFile(const std::wstring& path);
+  void OpenListDialog(int32_t mode);
+
   // ---- PlaylistLink ----
   std::optional<main_logic::PlayRequest> PlayCommand(bool paused) override;
   std::optional<std::string> NextEntry(bool shuffle) override;
@@ -101,10 +130,33 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
  private:
   ListForm(HINSTANCE instance, main_ui::MainForm& main, playlist_logic::ShuffleRandom& random);
 
-  enum class Drag { None, Move, Resize, Rows, Thumb, CaptionButton };
+  enum class Drag { None, Move, Resize, Rows, Thumb, CaptionButton, Favourites, Splitter, Strip };
 
   playlist_logic::Size WindowSize() const { return {size_.width, shade_ ? 14 : size_.height}; }
   void LayOut();
+  playlist_logic::FavouritesPlaces Places() const;
+  playlist_logic::Rect RowsArea() const { return Places().rows; }
+
+  // ---- the favourites panel (favourites_win.cpp) ----
+  void PaintFavourites(HDC dc) const;
+  // Handles a press in the panel, its strip or splitter; false when the press is elsewhere.
+  bool FavouritesButtonDown(int x, int y);
+  bool FavouritesMouseMove(int x, int y);
+  void FavouritesButtonUp(int x, int y, Drag drag);
+  // True when the panel took the key.
+  bool FavouritesKey(WPARAM key);
+  // True when the point (window pixels; keyboard: -1, -1) was the panel's.
+  bool FavouritesContextMenu(int x, int y, bool keyboard);
+  void FavouritesRightButton(int x, int y);
+  // Scrolls the panel's items when the pointer is over the panel.
+  bool FavouritesWheel(int x, int y, int delta);
+  void SelectFavourite(int32_t position);
+  void SetPanelOpen(bool open);
+  void HideStrip();
+  void EnsureFavouriteVisible(int32_t position);
+  void StartRename();
+  void EndRename(bool keep);
+  static LRESULT CALLBACK RenameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
   void ReadSettings();
   void WriteSettings() const;
   void UpdateElements();
@@ -164,6 +216,14 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool shade_ = false;
   bool active_ = false;
   int scj_width_ = 73;
+  std::wstring favourites_folder_;
+  int scj_top_ = 0;             // the first favourite shown in the panel
+  bool panel_focus_ = false;    // keys go to the panel after a press in it
+  bool strip_shown_ = false;    // the closed panel's strip, under the pointer
+  bool strip_pressed_ = false;
+  int splitter_grab_ = 0;       // pointer minus splitter left at the press
+  HWND rename_edit_ = nullptr;
+  WNDPROC rename_proc_ = nullptr;
   bool scj_visible_ = true;
 
   int top_row_ = 0;

@@ -1,5 +1,7 @@
 #include "skinplugin/playlist/playlist_model.h"
 
+#include <utility>
+
 #include "common/host_protocol.h"
 
 namespace playlist_logic {
@@ -77,6 +79,17 @@ std::string SlotTable::NewFavouriteName() const {
     if (!taken) return name;
   }
   return "我的音乐";
+}
+
+int32_t SlotTable::PositionOf(int32_t slot) const {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i] == slot) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void SlotTable::SwapFavourites(size_t a, size_t b) {
+  if (a < order_.size() && b < order_.size()) std::swap(order_[a], order_[b]);
 }
 
 Favourite* SlotTable::At(int32_t slot) {
@@ -260,7 +273,8 @@ void SlotTable::AfterDrop(int32_t row, int32_t before, int32_t after) {
   if (!f || row < 0 || after <= before) return;
   // The found row has moved down by what was inserted in front of it.
   const int32_t position = row + (after - before) - 1;
-  if (f->cur_index >= position) f->cur_index += after - before;
+  // A stored index past the rows (a list file may hold any) names no entry: it stays.
+  if (f->cur_index >= position && f->cur_index < before) f->cur_index += after - before;
 }
 
 }  // namespace playlist_logic

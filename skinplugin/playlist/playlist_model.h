@@ -76,6 +76,15 @@ class SlotTable {
   int32_t show_scj() const { return show_scj_; }
   void Show(int32_t slot);
   int32_t play_scj() const { return play_scj_; }
+  // A loaded favourite held the playing entry when it was written.
+  void SetPlaying(int32_t slot) {
+    if (At(slot)) play_scj_ = slot;
+  }
+  // The favourite's position in the panel's order, or -1.
+  int32_t PositionOf(int32_t slot) const;
+  // Exchanges the favourites at two positions of the order (a drag in the panel); each keeps
+  // its slot and entries.
+  void SwapFavourites(size_t a, size_t b);
   // The shown favourite; null before the first one exists.
   Favourite* shown() { return At(show_scj_); }
   const Favourite* shown() const { return At(show_scj_); }

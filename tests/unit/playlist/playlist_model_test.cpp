@@ -298,6 +298,11 @@ TEST_F(Table, DroppedFilesLandAtTheRowAndMoveTheCurrentEntry) {
     table.AfterDrop(row, shown().count() - 1, shown().count());
   }
   EXPECT_EQ(shown().cur_index, 6) << "onto row 8 leaves it";
+  // A list file may store any index; one past the rows does not move (nor overflow).
+  shown().cur_index = INT32_MAX;
+  table.InsertEntry("x", "x", false, 0);
+  table.AfterDrop(0, shown().count() - 1, shown().count());
+  EXPECT_EQ(shown().cur_index, INT32_MAX);
 }
 
 TEST_F(Table, SelectionMenuCommands) {

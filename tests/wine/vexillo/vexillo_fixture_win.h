@@ -10,10 +10,17 @@
 
 namespace vt {
 
+// The favourites folder the library keeps beside this program.
+inline std::wstring FavouritesFolder() {
+  const std::wstring ini = IniPath();
+  return ini.substr(0, ini.find_last_of(L"\\/") + 1) + L"Quor SCJ\\";
+}
+
 class VexilloTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DeleteFileW(IniPath().c_str());
+    wt::RemoveTree(FavouritesFolder());
     host_ = std::make_unique<FakeHost>();
     temp_ = std::make_unique<wt::TempFolder>(L"vx");
   }
@@ -24,6 +31,7 @@ class VexilloTest : public ::testing::Test {
     temp_.reset();
     SetFileAttributesW(IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(IniPath().c_str());
+    wt::RemoveTree(FavouritesFolder());
   }
 
   const Library& lib() const { return Library::Get(); }

@@ -1,0 +1,149 @@
+#include "skinplugin/playlist/list_files_win.h"
+
+#include <windows.h>
+
+#include "common/text_codec_win.h"
+
+namespace playlist_ui {
+namespace pl = playlist_logic;
+
+namespace {
+
+struct Handle {
+  HANDLE h;
+  explicit Handle(HANDLE handle) : h(handle) {}
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+};
+
+bool ReadExactly(HANDLE h, char* to, uint64_t n) {
+  while (n > 0) {
+    const DWORD want = static_cast<DWORD>(n > (1u << 30) ? (1u << 30) : n);
+    DWORD got = 0;
+    if (!ReadFile(h, to, want, &got, nullptr) || got == 0) return false;
+    to += got;
+    n -= got;
+  }
+  return true;
+}
+
+// The open file's header when it has the signature and its blocks fit the file.
+std::optional<pl::ListHeader> Header(HANDLE h, std::string& bytes) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(h, &size)) return std::nullopt;
+  bytes.assign(pl::kListHeaderSize, '\0');
+  if (!ReadExactly(h, bytes.data(), bytes.size())) return std::nullopt;
+  std::optional<pl::ListHeader> header = pl::ReadListHeader(bytes);
+  if (!header || !pl::BlocksFit(*header, static_cast<uint64_t>(size.QuadPart)))
+    return std::nullopt;
+  return header;
+}
+
+HANDLE OpenForReading(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::wstring FavouritesFolder() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n < exe.size()) {
+      exe.resize(n);
+      break;
+    }
+    exe.resize(exe.size() * 2);
+  }
+  const size_t slash = exe.find_last_of(L"\\/");
+  std::wstring folder = slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash + 1);
+  return folder + L"Quor SCJ\\";
+}
+
+std::optional<pl::ListHeader> ReadListHeaderAt(const std::wstring& path) {
+  Handle file(OpenForReading(path));
+  if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  return Header(file.h, bytes);
+}
+
+std::optional<pl::ListFile> ReadListFileAt(const std::wstring& path) {
+  Handle file(OpenForReading(path));
+  if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  const std::optional<pl::ListHeader> header = Header(file.h, bytes);
+  if (!header) return std::nullopt;
+  // Bounded by the file's real size and the cap per block (BlocksFit).
+  const uint64_t blocks = uint64_t{header->paths_length} + header->names_length +
+                          header->times_length;
+  bytes.resize(pl::kListHeaderSize + blocks);
+  if (!ReadExactly(file.h, bytes.data() + pl::kListHeaderSize, blocks)) return std::nullopt;
+  return pl::ReadListFile(bytes);
+}
+
+bool ReplaceFile(const std::wstring& path, const std::string& bytes) {
+  const size_t slash = path.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
+  wchar_t temp[MAX_PATH + 16] = {};
+  if (folder.size() > MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), L"scj", 0, temp))
+    return false;
+  bool written = false;
+  {
+    Handle out(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
+    if (out.h != INVALID_HANDLE_VALUE) {
+      written = true;
+      const char* p = bytes.data();
+      size_t left = bytes.size();
+      while (written && left > 0) {
+        const DWORD chunk = static_cast<DWORD>(left > (1u << 30) ? (1u << 30) : left);
+        DWORD put = 0;
+        written = WriteFile(out.h, p, chunk, &put, nullptr) && put == chunk;
+        p += put;
+        left -= put;
+      }
+      written = written && FlushFileBuffers(out.h);
+    }
+  }
+  if (written) {
+    // So that a read-only file can be replaced.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    written = MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (written) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  }
+  if (!written) DeleteFileW(temp);
+  return written;
+}
+
+std::vector<std::wstring> ListFilesOf(const std::wstring& folder) {
+  std::vector<std::string> names;  // UTF-8 for the logic's ordering
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW((folder + L"*.scj").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      const std::wstring name = found.cFileName;
+      // The "*.scj" pattern also matches the 8.3 names of longer extensions.
+      if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".scj") != 0) continue;
+      const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                                        nullptr, 0, nullptr, nullptr);
+      std::string utf8(n, '\0');
+      WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), n,
+                          nullptr, nullptr);
+      names.push_back(std::move(utf8));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  std::vector<std::wstring> out;
+  for (const std::string& n : pl::FavouriteLoadOrder(std::move(names)))
+    out.push_back(codec::Utf8ToWide(n));
+  return out;
+}
+
+}  // namespace playlist_ui
