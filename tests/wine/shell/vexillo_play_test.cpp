@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
@@ -41,6 +42,13 @@ class WithVexillo : public CommandTest {
     ASSERT_TRUE(folder_.MakeDir(L"skins\\Digits"));
     ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Digits\\numbers.bmp")));
     ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Digits"));
+    // The two windows apart and undocked: under Wine a first start's late X events can put the
+    // playlist back over the main window's buttons after the main window moved it.
+    for (const auto& [section, key, value] :
+         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
+          {"SKINS LISTFORM", "left", "100"}, {"SKINS LISTFORM", "top", "400"},
+          {"SKINS WINMAP_MOVE", "is_wz", "0"}})
+      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
   }
 
   void StartPlayer(const std::string& dec_script) {
@@ -189,6 +197,43 @@ TEST_F(WithVexillo, ADoubleClickOnAPlaylistRowPlaysThatFile) {
   in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(4, in, sizeof(INPUT));
   EXPECT_NE(WaitPlay(three), std::string::npos) << "the double-clicked row did not play";
+  EndPlayer();
+}
+
+// A list file as the format lays it out: signature, name field, block lengths, current index,
+// the two flags, then the paths, names and times blocks, each line ended by CR LF.
+std::string ListFile(const std::string& name, const std::vector<std::string>& paths, int32_t current) {
+  std::string paths_block, names_block, times_block;
+  for (const std::string& p : paths) {
+    paths_block += p + "\r\n";
+    names_block += p.substr(p.find_last_of('\\') + 1) + "\r\n";
+    times_block += "000:00\r\n";
+  }
+  std::string file(284, '\0');
+  file.replace(0, 5, "\x04LISC");
+  file[5] = static_cast<char>(name.size());
+  file.replace(6, name.size(), name);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put32(264, static_cast<uint32_t>(paths_block.size()));
+  put32(268, static_cast<uint32_t>(names_block.size()));
+  put32(272, static_cast<uint32_t>(times_block.size()));
+  put32(276, static_cast<uint32_t>(current));
+  return file + paths_block + names_block + times_block;
+}
+
+// A list file double-clicked while the player runs: the second start hands it over, Vexillo
+// loads it into the temporary favourite and its stored current entry plays through the decoder.
+TEST_F(WithVexillo, AListFileFromASecondStartPlaysItsCurrentEntry) {
+  const std::string two = MediaFile(L"two.mp3"), three = MediaFile(L"three.mp3");
+  ASSERT_TRUE(folder_.Write(L"Party.SCJ", ListFile("Party", {two, three}, 1)));
+  StartPlayer("filter=*.mp3;\r\n");
+  wt::Process second;
+  ASSERT_TRUE(second.Start({folder_.Path(L"Sonarelle.exe"), L"\"" + folder_.Path(L"Party.SCJ") + L"\"",
+                            folder_.Root(), {}}));
+  ASSERT_TRUE(second.WaitExit(10000));
+  EXPECT_NE(WaitPlay(three), std::string::npos) << "the list's current entry (index 1) did not play";
   EndPlayer();
 }
 
