@@ -8,6 +8,7 @@
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/list_form_win.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
+#include "tests/wine/vexillo/real_input_win.h"
 
 namespace vt {
 namespace {
@@ -15,42 +16,6 @@ namespace {
 namespace pl = playlist_logic;
 using playlist_ui::kMsgQueryFavourite;
 using playlist_ui::kMsgQueryRows;
-
-void Mouse(DWORD flags, POINT screen) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  in.mi.dx = (screen.x * 65535 + (w - 1) / 2) / (w - 1);
-  in.mi.dy = (screen.y * 65535 + (h - 1) / 2) / (h - 1);
-  in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-  Pump(20);
-}
-void PointerTo(POINT p) { Mouse(0, p); }
-void ClickAt(POINT p, bool right = false) {
-  PointerTo(p);
-  Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, p);
-  Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, p);
-}
-void Key(WORD vk) {
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof in[0]);
-  Pump(30);
-}
-void Type(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wScan = in[1].ki.wScan = c;
-    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof in[0]);
-  }
-  Pump(50);
-}
 
 // Texts in the ANSI code page of the tests (936).
 const std::string kMyMusic = "\xce\xd2\xb5\xc4\xd2\xf4\xc0\xd6";  // 我的音乐
@@ -183,9 +148,9 @@ TEST_F(FavouritesPanelTest, DraggingTheSelectedOverTwoItemsMovesItTwoPlaces) {
   Start({"A", "B", "C", "D", "E"});
   const POINT from = Item(0), to = Item(2);
   PointerTo(from);
-  Mouse(MOUSEEVENTF_LEFTDOWN, from);
+  MouseAt(MOUSEEVENTF_LEFTDOWN, from);
   for (int i = 1; i <= 6; ++i) PointerTo({from.x, from.y + (to.y - from.y) * i / 6});
-  Mouse(MOUSEEVENTF_LEFTUP, to);
+  MouseAt(MOUSEEVENTF_LEFTUP, to);
   EXPECT_EQ(Shown(), 2);
   Exit();
   EXPECT_EQ(ExitNames(), (std::vector<std::string>{"B", "C", "A", "D", "E"}));
@@ -293,9 +258,9 @@ TEST_F(FavouritesPanelTest, TheSplitterDragWidensThePanelAndIsRemembered) {
   ClientToScreen(ListWindow(), &from);
   const POINT to{from.x - 40, from.y};
   PointerTo(from);
-  Mouse(MOUSEEVENTF_LEFTDOWN, from);
+  MouseAt(MOUSEEVENTF_LEFTDOWN, from);
   for (int i = 1; i <= 4; ++i) PointerTo({from.x - 10 * i, from.y});
-  Mouse(MOUSEEVENTF_LEFTUP, to);
+  MouseAt(MOUSEEVENTF_LEFTUP, to);
   RECT wider{};
   SendMessageW(ListWindow(), kMsgQueryFavourite, 0, reinterpret_cast<LPARAM>(&wider));
   EXPECT_EQ(wider.left, item.left - 40);

@@ -17,6 +17,25 @@ namespace vt {
 
 using main_ui::MainElement;
 
+// A DROPFILES block with wide paths dropped at client point `at` of `window`, sent as
+// WM_DROPFILES the way the shell delivers it (the window frees the block).
+inline void SendDrop(HWND window, const std::vector<std::wstring>& paths, POINT at = {}) {
+  size_t chars = 1;
+  for (const std::wstring& p : paths) chars += p.size() + 1;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->pt = at;
+  drop->fWide = TRUE;
+  auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+  for (const std::wstring& p : paths) {
+    std::copy(p.begin(), p.end(), out);
+    out += p.size() + 1;
+  }
+  GlobalUnlock(block);
+  SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
 class MainWindowTest : public VexilloTest {
  protected:
   void SetUp() override {
@@ -128,22 +147,8 @@ class MainWindowTest : public VexilloTest {
     return nullptr;
   }
 
-  // A DROPFILES block with wide paths, sent as WM_DROPFILES (the window frees it).
-  static void DropFiles(const std::vector<std::wstring>& paths) {
-    size_t chars = 1;
-    for (const std::wstring& p : paths) chars += p.size() + 1;
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
-    for (const std::wstring& p : paths) {
-      std::copy(p.begin(), p.end(), out);
-      out += p.size() + 1;
-    }
-    GlobalUnlock(block);
-    SendMessageW(MainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
-  }
+  // Files dropped on the main window.
+  static void DropFiles(const std::vector<std::wstring>& paths) { SendDrop(MainWindow(), paths); }
 };
 
 // The digit elements, minutes first.

@@ -8,6 +8,7 @@
 #include "skinplugin/playlist/list_form_win.h"
 #include "tests/unit/skin/bmp_fixture.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
+#include "tests/wine/vexillo/real_input_win.h"
 
 namespace vt {
 namespace {
@@ -16,44 +17,6 @@ namespace pledit = skin::layout::pledit;
 using playlist_ui::kMsgQueryMenu;
 using playlist_ui::kMsgQueryRows;
 using playlist_ui::kMsgQueryState;
-
-// ---- real input ----
-void Input(DWORD flags, POINT screen) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  in.mi.dx = (screen.x * 65535 + (w - 1) / 2) / (w - 1);
-  in.mi.dy = (screen.y * 65535 + (h - 1) / 2) / (h - 1);
-  in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-  Pump(20);
-}
-void PointerTo(POINT p) { Input(0, p); }
-void Press(POINT p) { Input(MOUSEEVENTF_LEFTDOWN, p); }
-void Release(POINT p) { Input(MOUSEEVENTF_LEFTUP, p); }
-void ClickAt(POINT p) {
-  PointerTo(p);
-  Press(p);
-  Release(p);
-}
-void DoubleClickAt(POINT p) {
-  ClickAt(p);
-  Press(p);
-  Release(p);
-}
-// A drag in steps, as a hand makes it.
-void DragFromTo(POINT from, POINT to) {
-  PointerTo(from);
-  Press(from);
-  for (int i = 1; i <= 4; ++i)
-    PointerTo({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
-  Release(to);
-}
-
-POINT OnScreen(HWND w, POINT client) {
-  ClientToScreen(w, &client);
-  return client;
-}
 
 class PlaylistTest : public MainWindowTest {
  protected:
@@ -115,22 +78,9 @@ class PlaylistTest : public MainWindowTest {
     const auto r = playlist_logic::MenuPanel(menu, {w.right - w.left, w.bottom - w.top});
     return {r.left + 12, r.top + 18 * item + 9};
   }
-  // WM_DROPFILES as the shell delivers it, dropped at a client point of the playlist window.
+  // Files dropped at a client point of the playlist window.
   static void DropOnList(const std::vector<std::wstring>& paths, POINT at) {
-    size_t chars = 1;
-    for (const std::wstring& p : paths) chars += p.size() + 1;
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = at;
-    drop->fWide = TRUE;
-    auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
-    for (const std::wstring& p : paths) {
-      std::copy(p.begin(), p.end(), out);
-      out += p.size() + 1;
-    }
-    GlobalUnlock(block);
-    SendMessageW(ListWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    SendDrop(ListWindow(), paths, at);
   }
 };
 
