@@ -95,9 +95,22 @@ class RealPlayer : public CommandTest {
     WaitForInputIdle(player_.Handle(), 10000);
   }
 
+  // Inserts the files as a drop on the skin does; then moves the playlist window, which shows
+  // with them, below the main window, as a user would: its first place may cover the buttons.
   void Insert(const std::vector<std::string>& paths) {
     for (size_t i = 0; i < paths.size(); ++i)
       SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
+    HWND list = nullptr;
+    wt::WaitUntil([&] {
+      list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
+      return list && IsWindowVisible(list);
+    }, 5000);
+    if (!list) return;
+    RECT r{};
+    GetWindowRect(main_, &r);
+    SetWindowPos(list, nullptr, r.left, r.bottom + 40, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(300);
   }
 
   // A real press and release at (x, y) of the main window, the pointer moved to (to_x, y)
@@ -193,6 +206,8 @@ class RealPlayer : public CommandTest {
       return false;
     }, 20000, 50);
     EXPECT_TRUE(began) << title << " never showed as playing in the tool's file";
+    if (!began && !build_paths::Shots().empty())
+      wt::SaveBmp24(wt::CaptureScreen({0, 0, 800, 600}), build_paths::Shots() + L"player-not-playing.bmp");
     return end ? Seconds(start, end) : -1;
   }
 
@@ -206,14 +221,18 @@ double Seconds(uint64_t from, uint64_t to) {
   return static_cast<double>(to - from) / static_cast<double>(f.QuadPart);
 }
 
-// Each track's digits must count 0, 1, 2, 3, 4 (5 may show at the very end), never backwards.
+// Each track's digits count up second by second, never backwards: 000:00 or 000:01 first,
+// 000:04 or 000:05 last. The skin shows what the once-a-second poll reads, so a poll that lands
+// late on a second boundary may step over one value; at least four values must show.
 void ExpectCounting(const std::vector<int>& seen, const char* what) {
   std::ostringstream shown;
   for (int s : seen) shown << s << " ";
-  std::set<int> distinct(seen.begin(), seen.end());
-  for (int s = 0; s <= 4; ++s) EXPECT_TRUE(distinct.count(s)) << what << ": " << shown.str();
+  ASSERT_FALSE(seen.empty()) << what << ": no time shown";
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << what << ": " << shown.str();
-  EXPECT_LE(*distinct.rbegin(), 5) << what << ": " << shown.str();
+  EXPECT_LE(seen.front(), 1) << what << ": " << shown.str();
+  EXPECT_GE(seen.back(), 4) << what << ": " << shown.str();
+  EXPECT_LE(seen.back(), 5) << what << ": " << shown.str();
+  EXPECT_GE(std::set<int>(seen.begin(), seen.end()).size(), 4u) << what << ": " << shown.str();
 }
 
 // Play on the first of two entries; both play to their end in real time, the second follows
@@ -243,6 +262,11 @@ TEST_F(RealPlayer, WavThenMp3PlayToTheEndInRealTime) {
   ASSERT_GE(during.size(), 4u);
   EXPECT_EQ(during[3], mp3_) << "the tool's file names the playing file";
   printf("WAV took %.2f s, MP3 %.2f s (each 5.00 s long)\n", wav_s, mp3_s);
+  for (const auto* seen : {&wav_seen, &mp3_seen}) {
+    printf("digits shown:");
+    for (int s : *seen) printf(" 000:%02d", s);
+    printf("\n");
+  }
   EndPlayer();
 }
 
@@ -258,14 +282,17 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
   Click(kPause);
   EXPECT_TRUE(wt::WaitUntil([&] { return ToolShows(kMp3Title, "paused"); }, 4000, 50))
       << "the tool's file does not say paused";
-  // Over more than two polls: the digits blink while paused but show one time; the knob stays.
+  // Over more than two polls: the digits blink while paused but show one time; the knob stays
+  // (give or take 2 pixels, 45 ms: the first poll after the pause may still show the sound
+  // server's last few milliseconds).
+  Sleep(1200);
   const int held_knob = KnobOffset(Screen());
   std::set<int> shown;
   const uint64_t pause_from = wt::PreciseNow();
   while (Seconds(pause_from, wt::PreciseNow()) < 2.5) {
     const wt::Picture pic = Screen();
     if (ShownSeconds(pic) >= 0) shown.insert(ShownSeconds(pic));
-    EXPECT_EQ(KnobOffset(pic), held_knob) << "the knob moved while paused";
+    EXPECT_NEAR(KnobOffset(pic), held_knob, 2) << "the knob moved while paused";
     Sleep(50);
   }
   ASSERT_EQ(shown.size(), 1u) << "the digits moved while paused";
