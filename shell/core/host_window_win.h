@@ -132,6 +132,13 @@ class Tquorplayer : public HostState {
   void ShowSettingsDialog(int node, int page);     // tree node, hotkey page (-1: none)
   void ShowOpenUrlDialog();                        // "打开网络地址.."
   void ShowFolderPicker();                         // AddFolder's "浏览文件夹", modal
+  // The settings dialog's skins list follows every skin-list rebuild (BuildSkinsMenu).
+  void SkinsListChanged();
+  // The keyboard of the modeless dialogs (tab, enter, escape); true when `msg` was theirs.
+  bool DialogMessage(MSG* msg);
+  // The program's end for the dialogs: the URL history is written when its dialog was
+  // created; both modeless dialogs are freed.
+  void CloseDialogs();
   void ShowSongHint(const std::string& path, const std::string& name);
   bool SongHintVisible();
   void SetSongHintTime(const std::string& text);
