@@ -17,10 +17,13 @@ std::unique_ptr<OpenForm> g_open_form;
 
 }  // namespace
 
-void RunModal(HWND dialog, HWND owner1, HWND owner2, const bool& done) {
+void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& done) {
   const BOOL was1 = IsWindowEnabled(owner1), was2 = IsWindowEnabled(owner2);
   EnableWindow(owner1, FALSE);
   EnableWindow(owner2, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  SetFocus(focus);
   MSG msg;
   while (!done && IsWindow(dialog)) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);

@@ -242,13 +242,13 @@ void SetForm::BuildPages() {
   styled::TabButton(p, id::kTab0, W("快捷键设置"), 8, 90, 110, 24);
   styled::TabButton(p, id::kTab1, W("( 快进/快退 )快捷键-设置"), 118, 90, 197, 24);
   for (int i = 0; i < 10; ++i) {
-    const int col = i / 5, row = i % 5;
-    const int x = 16 + col * 150, y = 126 + row * 30;
-    tab_controls_[0].push_back(Label(p, W(kBoxLabels[i]), x, y + 4, 50, 18));
-    boxes_[i] = styled::Edit(p, id::kEdit1 + i, x + 52, y + 2, 90, 18, ES_READONLY);
+    const int row = i % 5, y = 124 + row * 27;
+    const int label_x = i < 5 ? 16 : 168, box_x = i < 5 ? 54 : 218, box_w = i < 5 ? 108 : 92;
+    tab_controls_[0].push_back(Label(p, W(kBoxLabels[i]), label_x, y + 3, i < 5 ? 38 : 50, 18));
+    boxes_[i] = styled::Edit(p, id::kEdit1 + i, box_x, y + 2, box_w, 18, ES_READONLY);
     tab_controls_[0].push_back(boxes_[i]);
   }
-  tab_controls_[0].push_back(Button(p, id::kButton6, W("默认值"), 235, 276 - 14, 80, 26));
+  tab_controls_[0].push_back(Button(p, id::kButton6, W("默认值"), 235, 260, 80, 26));
   tab_controls_[1].push_back(Label(p, W("每次( 快进/快退 )"), 16, 134, 110, 18));
   HWND combo = CreateWindowExW(0, WC_COMBOBOXW, L"",
                                WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 128, 130,
@@ -368,13 +368,13 @@ void SetForm::FillSkinsList() {
 // ---- showing and hiding ----
 
 void SetForm::Open(int node, int page) {
-  if (!IsWindowVisible(hwnd_)) {
-    FormShow();
-    ShowWindow(hwnd_, SW_SHOW);
-  }
-  SetForegroundWindow(hwnd_);
+  const bool shown = IsWindowVisible(hwnd_) != FALSE;
+  if (!shown) FormShow();
+  // The node and tab are chosen before the window appears, so it never shows the wrong page.
   SelectNode(node);
   if (page >= 0) SelectTab(page);
+  if (!shown) ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
 }
 
 void SetForm::FormShow() {
@@ -844,6 +844,8 @@ LRESULT SetForm::OnMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         const auto* tv = reinterpret_cast<const NMTREEVIEWW*>(lp);
         ShowPage(PageOfNode(static_cast<int>(tv->itemNew.lParam)));
       }
+      if (n->idFrom == static_cast<UINT_PTR>(id::kTree) && n->code == NM_CUSTOMDRAW)
+        return styled::TreeCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(lp));
       if (n->idFrom == static_cast<UINT_PTR>(id::kTree) && n->code == TVN_ITEMEXPANDINGW) {
         // No expand buttons: the tree stays open.
         const auto* tv = reinterpret_cast<const NMTREEVIEWW*>(lp);

@@ -12,8 +12,8 @@ namespace dialogs {
 // it exists.
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& preselect);
 
-// Shows `dialog` modally over the disabled `owners` (the host and application windows) until
-// `done` is set or the dialog is destroyed.
-void RunModal(HWND dialog, HWND owner1, HWND owner2, const bool& done);
+// Disables the owners (the host and application windows), shows `dialog` with the focus on
+// `focus` and runs it until `done` is set or the dialog is destroyed.
+void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& done);
 
 }  // namespace dialogs

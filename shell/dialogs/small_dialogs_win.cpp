@@ -64,7 +64,7 @@ OpenForm::OpenForm(shell::Tquorplayer& host) : host_(host) {
   items_ = ReadUrlHistory(config::ProfileIni(host_.ini_path));
   hwnd_ = MakeFrame(L"Topenform", Proc, W("打开网络地址.."), 313, 118, host_.app_hwnd(), this);
   styled::Label(hwnd_, W("请在下面输入因特网文件的网址："), 52, 10, 250, 16);
-  styled::Label(hwnd_, W("例如：http://www.example.com/music/song.mp3"), 52, 30, 255, 16);
+  styled::Label(hwnd_, W("例如：http://example.com/music/song.mp3"), 52, 30, 255, 16);
   combo_ = CreateWindowExW(0, WC_COMBOBOXW, L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN |
                                CBS_AUTOHSCROLL,
@@ -300,10 +300,8 @@ void DirForm::Run() {
       (a & FILE_ATTRIBUTE_DIRECTORY) && SelectPath(host_.user_select_dir))
     SetWindowTextW(label2_, AnsiToWide(Selected()).c_str());
   styled::SetChecked(check1_, host_.z_dir);
-  ShowWindow(hwnd_, SW_SHOW);
-  SetFocus(tree_);
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-  RunModal(hwnd_, host_.hwnd(), host_.app_hwnd(), done_);
+  RunModal(hwnd_, tree_, host_.hwnd(), host_.app_hwnd(), done_);
 }
 
 void DirForm::Confirm() {
@@ -385,6 +383,8 @@ LRESULT CALLBACK DirForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (n->code == TVN_KEYDOWN && reinterpret_cast<const NMTVKEYDOWN*>(lp)->wVKey == VK_RETURN)
         self->Confirm();
       if (n->code == NM_RCLICK) return TRUE;  // no context menu
+      if (n->code == NM_CUSTOMDRAW)
+        return styled::TreeCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(lp));
       return 0;
     }
     case WM_DRAWITEM:
@@ -519,9 +519,7 @@ void ShowAbout(shell::Tquorplayer& host) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   SetWindowPos(box, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE);
-  ShowWindow(box, SW_SHOW);
-  SetFocus(GetDlgItem(box, id::kAboutButton));
-  RunModal(box, host.hwnd(), host.app_hwnd(), g_about_done);
+  RunModal(box, GetDlgItem(box, id::kAboutButton), host.hwnd(), host.app_hwnd(), g_about_done);
   DestroyWindow(box);
 }
 

@@ -314,3 +314,17 @@ HWND TabButton(HWND parent, int id, const std::wstring& text, int x, int y, int 
   return Make(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, parent, id, text, x, y, w, h, 5);
 }
 }  // namespace styled
+
+namespace styled {
+LRESULT TreeCustomDraw(NMTVCUSTOMDRAW* cd) {
+  if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  const auto caret = static_cast<DWORD_PTR>(
+      SendMessageW(cd->nmcd.hdr.hwndFrom, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (cd->nmcd.dwItemSpec == caret) {
+    cd->clrText = RGB(255, 255, 255);
+    cd->clrTextBk = kBlue;
+  }
+  return CDRF_DODEFAULT;
+}
+}  // namespace styled

@@ -64,3 +64,9 @@ namespace styled {
 // A tab of a tab strip: an owner-drawn button the owner draws with DrawTab.
 HWND TabButton(HWND parent, int id, const std::wstring& text, int x, int y, int w, int h);
 }  // namespace styled
+
+#include <commctrl.h>
+namespace styled {
+// NM_CUSTOMDRAW of a tree: the selected item on the menus' blue, focused or not.
+LRESULT TreeCustomDraw(NMTVCUSTOMDRAW* cd);
+}  // namespace styled
