@@ -4,6 +4,7 @@
 
 #include "shell/core/host_window_win.h"
 #include "shell/core/profile_ini_win.h"
+#include "shell/dialogs/dialog_ids.h"
 #include "shell/dialogs/setform_win.h"
 #include "shell/dialogs/shell_dialogs_win.h"
 #include "shell/dialogs/small_dialogs_win.h"
@@ -66,6 +67,10 @@ void Tquorplayer::SkinsListChanged() {
 }
 
 bool Tquorplayer::DialogMessage(MSG* msg) {
+  // The hotkey capture boxes take every key themselves: an ALT+letter there is a binding being
+  // typed, not a button's mnemonic.
+  const int control = GetDlgCtrlID(msg->hwnd);
+  if (control >= dialogs::ids::kEdit1 && control < dialogs::ids::kEdit1 + 12) return false;
   for (HWND w : {dialogs::g_set_form ? dialogs::g_set_form->hwnd() : nullptr,
                  dialogs::g_open_form ? dialogs::g_open_form->hwnd() : nullptr}) {
     if (w && IsWindowVisible(w) && IsDialogMessageW(w, msg)) return true;

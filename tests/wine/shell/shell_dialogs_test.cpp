@@ -123,6 +123,8 @@ class ShellDialogs : public CommandTest {
   void Restart() {
     player_.~Process();
     new (&player_) wt::Process();
+    for (const wchar_t* log : {L"logs\\skin.log", L"logs\\dec.log"})
+      DeleteFileW(folder_.Path(log).c_str());
     Start();
     WaitStartUp(kSkin);
   }
@@ -244,6 +246,14 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   Keys({VK_CONTROL, VK_MENU, VK_MENU, 'K', -'K', -VK_MENU, -VK_CONTROL});
   EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit1) == L"CTRL+ALT+K"; }, 3000))
       << wt::WideToAnsi(Text(edit1));
+  // ALT and a letter in a box is a binding, not the mnemonic of "关闭(&C)"; the CTRL of the
+  // box's "CTRL+E" carries over.
+  HWND edit2 = FindById(form, id::kEdit1 + 1);
+  Click(edit2);
+  Keys({VK_MENU, 'C', -'C', -VK_MENU});
+  EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit2) == L"CTRL+ALT+C"; }, 3000))
+      << wt::WideToAnsi(Text(edit2));
+  EXPECT_TRUE(IsWindowVisible(form));
   Shot(form, L"settings-hotkey-typed.bmp");
   EXPECT_TRUE(Free(MOD_CONTROL | MOD_ALT, 'K')) << "registered while the dialog shows";
   Press(FindById(form, id::kClose));
@@ -253,6 +263,7 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   EXPECT_TRUE(Free(MOD_CONTROL, 'P'));
   EndPlayer();
   EXPECT_EQ(IniValue("xh_hotkey", "edit1"), "CTRL+ALT+K");
+  EXPECT_EQ(IniValue("xh_hotkey", "edit2"), "CTRL+ALT+C");
   EXPECT_EQ(IniValue("xh_hotkey", "edit11"), "CTRL+RIGHT");
 }
 
@@ -417,14 +428,77 @@ TEST_F(ShellDialogs, ClickingASkinInTheListChangesTheSkinAndStoresItsName) {
   RECT r;
   GetWindowRect(list, &r);
   SetForegroundWindow(form);
-  MouseClick({r.left + 30, r.top + 2 + h + h / 2});
-  const auto calls = CallsAfter(kSkin, s, "change_cur_skins");
+  wt::WaitUntil([&] { return GetForegroundWindow() == form; }, 2000);
+  MouseClick({r.left + 30, r.top + h + h / 2});
+  // Start-up handed over the configured skin once; the click is the second.
+  const auto calls = CallsAfter(kSkin, s, "change_cur_skins", 2);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(std::count(calls.begin(), calls.end(),
                        "change_cur_skins|" + BaseAnsi() + "skins\\beta.wsz"),
             1);
   EndPlayer();
   EXPECT_EQ(IniValue("SKINS_DATA", "cur_skins_name"), "beta.wsz");
+}
+
+// The tray page's boxes, clicked with the mouse: an icon box sets its show flag; the main-icon
+// and control-icon boxes run their menu items and then show the flag they left.
+TEST_F(ShellDialogs, TrayBoxesSetTheirFlagsAndTheIconBoxesRunTheirMenuItems) {
+  StartWith("", "filter=*.mp3;\r\n");
+  HWND form = OpenBy(cmd::kTraySettings, L"Tset_form");
+  ASSERT_NE(form, nullptr);
+  struct Row {
+    int box;
+    bool shown_checked;  // as a first start's flags show
+  };
+  const Row rows[] = {{id::kPlayCheck, true}, {id::kPauseCheck, true}, {id::kStopCheck, true},
+                      {id::kPrevCheck, true}, {id::kNextCheck, true}, {id::kKzCheck, false},
+                      {id::kCheck1, true}};
+  for (const Row& r : rows)
+    EXPECT_EQ(SendMessageW(FindById(form, r.box), BM_GETCHECK, 0, 0) == BST_CHECKED,
+              r.shown_checked)
+        << r.box;
+  auto click_until = [&](int box, LRESULT state) {
+    Click(FindById(form, box));
+    return wt::WaitUntil(
+        [&] { return SendMessageW(FindById(form, box), BM_GETCHECK, 0, 0) == state; }, 3000);
+  };
+  EXPECT_TRUE(click_until(id::kKzCheck, BST_CHECKED));   // control icons on
+  EXPECT_TRUE(click_until(id::kPauseCheck, BST_UNCHECKED));
+  EXPECT_TRUE(click_until(id::kCheck1, BST_UNCHECKED));  // main icon off
+  Shot(form, L"settings-page-3-clicked.bmp");
+  Press(FindById(form, id::kClose));
+  ASSERT_TRUE(WaitHidden(form));
+  EndPlayer();
+  EXPECT_EQ(IniValue("PLAYER", "pause_check"), "0");
+  EXPECT_EQ(IniValue("PLAYER", "play_check"), "1");
+  EXPECT_EQ(IniValue("PLAYER", "qd_control_icon_check"), "1");
+  EXPECT_EQ(IniValue("PLAYER", "qd_icon_check"), "0");
+}
+
+// The hint colours chosen in the system's colour dialog are stored.
+TEST_F(ShellDialogs, AHintColourChosenInTheColourDialogIsStored) {
+  StartWith("", "filter=*.mp3;\r\n");
+  HWND form = OpenBy(cmd::kTrayHintSettings, L"Tset_form");
+  ASSERT_NE(form, nullptr);
+  // A press on the panel acts as its button.
+  HWND panel = FindById(form, id::kColorPanel2);
+  PostMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  HWND dialog = wt::WaitForDialog(player_.Id(), kWaitMs);
+  ASSERT_NE(dialog, nullptr) << "no colour dialog";
+  Shot(dialog, L"settings-colour-dialog.bmp");
+  // The red, green and blue boxes of the colour dialog.
+  const std::pair<int, const wchar_t*> parts[] = {{706, L"18"}, {707, L"52"}, {708, L"86"}};
+  for (auto [box, value] : parts) {
+    HWND edit = GetDlgItem(dialog, box);
+    if (!edit) GTEST_SKIP() << "this colour dialog has no red, green and blue boxes";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(box, EN_UPDATE), reinterpret_cast<LPARAM>(edit));
+  }
+  ASSERT_TRUE(wt::PressButton(dialog, IDOK));
+  ASSERT_TRUE(WaitHidden(dialog));
+  Press(FindById(form, id::kClose));
+  EndPlayer();
+  EXPECT_EQ(IniValue("HINT_FORM", "HINT_FONT_COLOR"), std::to_string(18 + 256 * 52 + 65536 * 86));
 }
 
 // ---------------------------------------------------------------- open-URL dialog
@@ -504,6 +578,8 @@ TEST_F(ShellDialogs, TheHistoryIsReadAtCreationAndLeftAloneWhenTheDialogWasNotOp
 class FolderPicker : public ShellDialogs {
  protected:
   void Tree() {
+    for (const wchar_t* d : {L"music", L"music\\sub\\deep", L"music\\sub2", L"music\\.dot"})
+      ASSERT_TRUE(folder_.MakeDir(d));
     for (const wchar_t* f : {L"music\\a.mp3", L"music\\song.MP3", L"music\\notes.txt",
                              L"music\\sub\\c.mp3", L"music\\sub\\deep\\d.wav",
                              L"music\\sub2\\e.mp3", L"music\\.dot\\f.mp3"})
