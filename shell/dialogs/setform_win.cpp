@@ -151,8 +151,7 @@ SetForm::~SetForm() {
 }
 
 void SetForm::Create() {
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&icc);
+  styled::LoadCommonControls();
   styled::RegisterClassOnce(kFormClass, Proc);
   styled::RegisterClassOnce(kPageClass, Proc);
   styled::RegisterClassOnce(kPanelClass, PanelProc);
@@ -272,7 +271,7 @@ void SetForm::BuildPages() {
     // The binding number is the box's hint text, as registration reads it.
     SendMessageW(boxes_[i], EM_SETCUEBANNER, FALSE,
                  reinterpret_cast<LPARAM>(std::to_wstring(i + 1).c_str()));
-    SetWindowSubclass(boxes_[i], CaptureProc, static_cast<UINT_PTR>(i + 1),
+    styled::Subclass(boxes_[i], CaptureProc, static_cast<UINT_PTR>(i + 1),
                       reinterpret_cast<DWORD_PTR>(this));
   }
   SelectTab(0);
@@ -513,7 +512,7 @@ LRESULT CALLBACK SetForm::CaptureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UI
     case WM_SYSDEADCHAR:
       return 0;
     case WM_SETFOCUS: {
-      const LRESULT r = DefSubclassProc(w, msg, wp, lp);
+      const LRESULT r = styled::CallNext(w, msg, wp, lp);
       self->CaptureEvent(static_cast<int>(n), msg, wp, lp);
       return r;
     }
@@ -521,10 +520,9 @@ LRESULT CALLBACK SetForm::CaptureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UI
       self->CaptureEvent(static_cast<int>(n), msg, wp, lp);
       break;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(w, CaptureProc, n);
       break;
   }
-  return DefSubclassProc(w, msg, wp, lp);
+  return styled::CallNext(w, msg, wp, lp);
 }
 
 void SetForm::CaptureEvent(int n, UINT msg, WPARAM wp, LPARAM lp) {

@@ -76,7 +76,7 @@ OpenForm::OpenForm(shell::Tquorplayer& host) : host_(host) {
   for (const std::string& item : items_)
     SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AnsiToWide(item).c_str()));
   if (HWND edit = GetWindow(combo_, GW_CHILD))
-    SetWindowSubclass(edit, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    styled::Subclass(edit, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
   styled::Button(hwnd_, id::kOpenButton, W("打开(&O)"), 139, 84, 80, 26, true);
   styled::Button(hwnd_, id::kCancelButton, W("取消(&C)"), 223, 84, 80, 26);
 }
@@ -119,8 +119,7 @@ LRESULT CALLBACK OpenForm::EditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT
     return 0;
   }
   if (msg == WM_CHAR && wp == 13) return 0;
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(w, EditProc, 1);
-  return DefSubclassProc(w, msg, wp, lp);
+  return styled::CallNext(w, msg, wp, lp);
 }
 
 LRESULT CALLBACK OpenForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -156,6 +155,7 @@ LRESULT CALLBACK OpenForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------- Tdir_form
 
 DirForm::DirForm(shell::Tquorplayer& host) : host_(host) {
+  styled::LoadCommonControls();
   hwnd_ = MakeFrame(L"Tdir_form", Proc, W("浏览文件夹"), 316, 284, host_.app_hwnd(), this);
   styled::Label(hwnd_, W("目录:"), 10, 10, 36, 16);
   label2_ = styled::Label(hwnd_, L"", 48, 10, 260, 16, SS_PATHELLIPSIS);

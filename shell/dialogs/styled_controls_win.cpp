@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace styled {
 namespace {
@@ -86,10 +87,9 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
       RemovePropW(w, kHoverProp);
       RemovePropW(w, kCheckProp);
       RemovePropW(w, kKindProp);
-      RemoveWindowSubclass(w, ControlProc, 0);
       break;
   }
-  return DefSubclassProc(w, msg, wp, lp);
+  return styled::CallNext(w, msg, wp, lp);
 }
 
 HWND Make(const wchar_t* cls, DWORD style, HWND parent, int id, const std::wstring& text, int x,
@@ -101,7 +101,7 @@ HWND Make(const wchar_t* cls, DWORD style, HWND parent, int id, const std::wstri
   SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   if (kind) {
     SetPropW(c, kKindProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kind)));
-    SetWindowSubclass(c, ControlProc, 0, 0);
+    styled::Subclass(c, ControlProc, 0, 0);
   }
   return c;
 }
@@ -286,7 +286,7 @@ namespace styled {
 void Framed(HWND control) {
   if (!control) return;
   SetPropW(control, kKindProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(3)));
-  SetWindowSubclass(control, ControlProc, 0, 0);
+  styled::Subclass(control, ControlProc, 0, 0);
 }
 
 void DrawTab(const DRAWITEMSTRUCT* d, bool selected) {
@@ -327,4 +327,75 @@ LRESULT TreeCustomDraw(NMTVCUSTOMDRAW* cd) {
   }
   return CDRF_DODEFAULT;
 }
+}  // namespace styled
+
+namespace styled {
+namespace {
+
+constexpr wchar_t kChainProp[] = L"Sonarelle.Subclass";
+
+struct Chain {
+  WNDPROC original = nullptr;
+  struct Layer {
+    SubProc proc;
+    UINT_PTR id;
+    DWORD_PTR data;
+  };
+  std::vector<Layer> layers;
+  size_t depth = 0;  // layers still to run for the message in hand
+};
+
+LRESULT CALLBACK Trampoline(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* chain = static_cast<Chain*>(GetPropW(w, kChainProp));
+  if (!chain) return DefWindowProcW(w, msg, wp, lp);
+  const size_t saved = chain->depth;
+  chain->depth = chain->layers.size();
+  const LRESULT r = CallNext(w, msg, wp, lp);
+  chain->depth = saved;
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chain->original));
+    RemovePropW(w, kChainProp);
+    delete chain;
+  }
+  return r;
+}
+
+}  // namespace
+
+bool LoadCommonControls() {
+  static const bool loaded = [] {
+    HMODULE lib = LoadLibraryW(L"comctl32.dll");
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = reinterpret_cast<InitFn>(
+        reinterpret_cast<void*>(lib ? GetProcAddress(lib, "InitCommonControlsEx") : nullptr));
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+    return init && init(&icc);
+  }();
+  return loaded;
+}
+
+void Subclass(HWND w, SubProc proc, UINT_PTR id, DWORD_PTR data) {
+  if (!w) return;
+  auto* chain = static_cast<Chain*>(GetPropW(w, kChainProp));
+  if (!chain) {
+    chain = new Chain;
+    chain->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
+    SetPropW(w, kChainProp, chain);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Trampoline));
+  }
+  chain->layers.push_back({proc, id, data});
+}
+
+LRESULT CallNext(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* chain = static_cast<Chain*>(GetPropW(w, kChainProp));
+  if (!chain) return DefWindowProcW(w, msg, wp, lp);
+  const size_t d = chain->depth;
+  if (d == 0) return CallWindowProcW(chain->original, w, msg, wp, lp);
+  const Chain::Layer layer = chain->layers[d - 1];
+  chain->depth = d - 1;
+  const LRESULT r = layer.proc(w, msg, wp, lp, layer.id, layer.data);
+  chain->depth = d;
+  return r;
+}
+
 }  // namespace styled

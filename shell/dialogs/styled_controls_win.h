@@ -70,3 +70,14 @@ namespace styled {
 // NM_CUSTOMDRAW of a tree: the selected item on the menus' blue, focused or not.
 LRESULT TreeCustomDraw(NMTVCUSTOMDRAW* cd);
 }  // namespace styled
+
+namespace styled {
+// The common controls library is loaded with the first dialog that needs it (trees, list
+// views), not at start-up; true when its classes are registered.
+bool LoadCommonControls();
+// Window subclassing without the common controls library: `proc` sees every message first and
+// passes it on with CallNext; layers added later run first. Undone when the window is destroyed.
+using SubProc = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+void Subclass(HWND w, SubProc proc, UINT_PTR id, DWORD_PTR data);
+LRESULT CallNext(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+}  // namespace styled
