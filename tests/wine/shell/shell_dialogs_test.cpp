@@ -128,6 +128,16 @@ class ShellDialogs : public CommandTest {
     Start();
     WaitStartUp(kSkin);
   }
+  // Waits until `control` has the keyboard focus of the player's window thread.
+  static bool WaitFocus(HWND control) {
+    const DWORD thread = GetWindowThreadProcessId(control, nullptr);
+    return wt::WaitUntil(
+        [&] {
+          GUITHREADINFO gui{sizeof gui};
+          return GetGUIThreadInfo(thread, &gui) && gui.hwndFocus == control;
+        },
+        3000);
+  }
   static void Press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
   void Shot(HWND w, const std::wstring& name) {
     const std::wstring shots = wt::FromUnixPath(wt::Env(L"SONARELLE_SHOTS"));
@@ -240,8 +250,7 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   HWND edit1 = FindById(form, id::kEdit1);
   EXPECT_EQ(Text(edit1), L"CTRL+P");
   Click(edit1);
-  ASSERT_TRUE(wt::WaitUntil([&] { return Text(edit1).empty() ||
-                                         Text(edit1) == L"CTRL+P"; }, 2000));
+  ASSERT_TRUE(WaitFocus(edit1));
   // CTRL, ALT, ALT again (its auto-repeat), K; then all up.
   Keys({VK_CONTROL, VK_MENU, VK_MENU, 'K', -'K', -VK_MENU, -VK_CONTROL});
   EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit1) == L"CTRL+ALT+K"; }, 3000))
@@ -250,6 +259,7 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   // box's "CTRL+E" carries over.
   HWND edit2 = FindById(form, id::kEdit1 + 1);
   Click(edit2);
+  ASSERT_TRUE(WaitFocus(edit2));
   Keys({VK_MENU, 'C', -'C', -VK_MENU});
   EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit2) == L"CTRL+ALT+C"; }, 3000))
       << wt::WideToAnsi(Text(edit2));
@@ -565,6 +575,7 @@ TEST_F(ShellDialogs, TheHistoryIsReadAtCreationAndLeftAloneWhenTheDialogWasNotOp
   // Typed with the keyboard and opened with Enter.
   SetForegroundWindow(form);
   Click(combo);
+  ASSERT_TRUE(WaitFocus(GetWindow(combo, GW_CHILD)));
   Keys({'X', -'X', VK_RETURN, -VK_RETURN});
   EXPECT_TRUE(WaitHidden(form));
   EndPlayer();
