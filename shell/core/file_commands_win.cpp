@@ -221,6 +221,7 @@ void Tquorplayer::BuildSkinsMenu() {
     }
   }
   StyleMenus();
+  SkinsListChanged();
 }
 
 void Tquorplayer::SkinMenuItemClick(int index) {

@@ -180,6 +180,7 @@ void Tquorplayer::ProgramEnd() {
   FormClose();
   // The settings dialog is the last form created, so it is freed (and writes its keys) before
   // the host window's own destruction.
+  CloseDialogs();
   if (set_form.created) config::WriteProfile(ini_path, config::SettingsStoreWrites(set_form));
   FormDestroy();
   DirChange3.Deactivate();

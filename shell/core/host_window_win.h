@@ -115,7 +115,7 @@ class Tquorplayer : public HostState {
   void PlayItemClick();  // listMenu1 "播放" (auto-play at start-up)
   ShellMenus menus;
 
-  // ---- steps that belong to later parts (pending_parts_win.cpp) ----
+  // ---- steps of the desktop (shell/desktop) and dialog (shell/dialogs) parts ----
   void CreateHintForm();
   void TrayIconItemClick();           // "起动任务栏图标"
   void ControlIconsItemClick();       // "任务栏（控制）图标"
@@ -127,11 +127,18 @@ class Tquorplayer : public HostState {
                           const std::string& description);
   void AssociateAtStart();
   void ColourHintWindow(int32_t back_color, int32_t font_color);
-  // Dialogs and windows of later parts, opened by the commands here.
+  // Dialogs and windows of those parts, opened by the commands here.
   void ShowAboutBox();                             // "关于本软件"
   void ShowSettingsDialog(int node, int page);     // tree node, hotkey page (-1: none)
   void ShowOpenUrlDialog();                        // "打开网络地址.."
   void ShowFolderPicker();                         // AddFolder's "浏览文件夹", modal
+  // The settings dialog's skins list follows every skin-list rebuild (BuildSkinsMenu).
+  void SkinsListChanged();
+  // The keyboard of the modeless dialogs (tab, enter, escape); true when `msg` was theirs.
+  bool DialogMessage(MSG* msg);
+  // The program's end for the dialogs: the URL history is written when its dialog was
+  // created; both modeless dialogs are freed.
+  void CloseDialogs();
   void ShowSongHint(const std::string& path, const std::string& name);
   bool SongHintVisible();
   void SetSongHintTime(const std::string& text);

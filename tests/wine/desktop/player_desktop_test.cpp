@@ -436,3 +436,63 @@ TEST_F(DesktopPlayer, ListFilesAreAssociatedAtEveryStartEvenWithAutoAssociationO
 }
 
 }  // namespace
+
+namespace {
+
+// The settings dialog's icon boxes: with the control icons shown, a click on "暂 停" takes the
+// five control icons away and adds back those whose show flags are on, pause left out; a second
+// click brings pause back in the area's order.
+TEST_F(DesktopPlayer, SettingsIconBoxesRemoveAndReAddTheControlIconsUnderTheirFlags) {
+  constexpr UINT kControlIconsSettings = 4084;  // the control icons' menu item "设置.."
+  constexpr int kPauseCheck = 131;              // the dialog's "暂 停" box
+  TaskbarStandIn taskbar(kBottomBar, kBottomArea);
+  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", Flags(1, 1, 1, 1, 1, 1, 1)));
+  AddPlugin(kSkinDouble, L"skin.dll");
+  Start();
+  WaitStartUp(L"skin.dll");
+  ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 6; }, 5000));
+  taskbar.ClearCalls();
+  ASSERT_TRUE(PostMessageW(host_, WM_COMMAND, kControlIconsSettings, 0));
+  HWND form = nullptr;
+  ASSERT_TRUE(wt::WaitUntil(
+      [&] {
+        for (HWND w : wt::TopWindows(player_.Id(), L"Tset_form"))
+          if (IsWindowVisible(w)) form = w;
+        return form != nullptr;
+      },
+      10000));
+  HWND pause = nullptr;
+  EnumChildWindows(
+      form,
+      [](HWND w, LPARAM p) -> BOOL {
+        if (GetDlgCtrlID(w) != kPauseCheck) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&pause));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(taskbar.Calls().empty()) << "showing the dialog touches no icon";
+  SendMessageW(pause, BM_CLICK, 0, 0);
+  ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 9; }, 5000));
+  EXPECT_EQ(Actions(taskbar.Calls()),
+            (std::vector<std::pair<DWORD, UINT>>{{NIM_DELETE, 2},
+                                                 {NIM_DELETE, 3},
+                                                 {NIM_DELETE, 4},
+                                                 {NIM_DELETE, 5},
+                                                 {NIM_DELETE, 6},
+                                                 {NIM_ADD, 5},
+                                                 {NIM_ADD, 6},
+                                                 {NIM_ADD, 2},
+                                                 {NIM_ADD, 4}}));
+  taskbar.ClearCalls();
+  SendMessageW(pause, BM_CLICK, 0, 0);
+  ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 9; }, 5000));
+  const auto calls = Actions(taskbar.Calls());
+  const std::vector<std::pair<DWORD, UINT>> added(calls.begin() + 4, calls.end());
+  EXPECT_EQ(added, (std::vector<std::pair<DWORD, UINT>>{
+                       {NIM_ADD, 5}, {NIM_ADD, 6}, {NIM_ADD, 2}, {NIM_ADD, 3}, {NIM_ADD, 4}}));
+  EndPlayer();
+  EXPECT_EQ(IniValue("PLAYER", "pause_check"), "1");
+}
+
+}  // namespace

@@ -27,8 +27,8 @@ TEST_F(CommandTest, EveryMenuItemRunsItsCommand) {
   SendText(HM_PLAY_PATH, song, 0);  // a current decoder for the decoder's commands
 
   const CommandCase cases[] = {
-      // Dialogs and windows built later (about box, settings, open-URL, folder picker, tray
-      // icons) call no plug-in; the folder command already brackets its picker.
+      // The dialogs (about box, settings, open-URL, folder picker cancelled) and the tray
+      // icons call no plug-in; the folder command brackets its picker.
       {"关于本软件", cmd::kAbout, {}, {}},
       {"添加目录", cmd::kAddFolder, {"set_top|0", "get_windows_zt", "set_top|0"},
        {"set_top|0", "set_top|0"}},
@@ -44,7 +44,10 @@ TEST_F(CommandTest, EveryMenuItemRunsItsCommand) {
       {"下一首 +", cmd::kNext, {}, {"next_file"}},
       {"快进", cmd::kFastForward, {"fast_n|8|1"}, {}},
       {"快退", cmd::kFastBack, {"fast_n|8|0"}, {}},
-      {"( 快进/快退 )设置..", cmd::kFastSettings, {}, {}},
+      // The settings dialog's first showing rescans the plug-in folders (all three are
+      // Plugins\ here): each double is asked for its signature by the scans of the other two
+      // kinds. It stays open, so the later settings items show it without a rescan.
+      {"( 快进/快退 )设置..", cmd::kFastSettings, {"get_bsf", "get_bsf"}, {"get_bsf", "get_bsf"}},
       {"增大音量 +", cmd::kVolumeUp, {}, {"get_vol", "set_vol|60"}},
       {"减少音量 -", cmd::kVolumeDown, {}, {"get_vol", "set_vol|40"}},
       {"静音", cmd::kMute, {}, {"set_vol|0"}},
@@ -92,7 +95,25 @@ TEST_F(CommandTest, EveryMenuItemRunsItsCommand) {
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.note);
     const size_t d = LogSize(kDec), s = LogSize(kSkin);
-    ASSERT_TRUE(Send(WM_COMMAND, c.id, 0));
+    if (c.id == cmd::kAbout || c.id == cmd::kAddFolder) {
+      // Modal dialogs: the command ends once the dialog is closed (the picker cancelled).
+      ASSERT_TRUE(PostMessageW(host_, WM_COMMAND, c.id, 0));
+      HWND modal = nullptr;
+      wt::WaitUntil(
+          [&] {
+            for (HWND w : wt::TopWindows(player_.Id(),
+                                         c.id == cmd::kAbout ? L"Tabout" : L"Tdir_form"))
+              if (IsWindowVisible(w)) modal = w;
+            return modal != nullptr;
+          },
+          10000);
+      ASSERT_NE(modal, nullptr);
+      PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(wt::WaitUntil([&] { return !IsWindow(modal); }, 10000));
+      ASSERT_TRUE(Send(WM_NULL, 0, 0));
+    } else {
+      ASSERT_TRUE(Send(WM_COMMAND, c.id, 0));
+    }
     EXPECT_EQ(CallsSince(kDec, d), c.dec);
     EXPECT_EQ(CallsSince(kSkin, s), c.skin);
   }
