@@ -106,9 +106,6 @@ ListForm::~ListForm() {
     DeleteDC(sheet_dc_);
   }
   if (row_font_) DeleteObject(row_font_);
-  for (HCURSOR c : skin_cursors_) {
-    if (c) DestroyCursor(c);
-  }
 }
 
 void ListForm::ReadSettings() {
@@ -175,17 +172,11 @@ void ListForm::ApplySkin(skin::SkinSource& source, bool reload) {
     colours_ = pl::ReadPleditText(files.text, colours_);
     CreateRowFont();
     // The playlist cursors of this skin; the built-in ones stand in for those it lacks.
-    for (HCURSOR& c : skin_cursors_) {
-      if (c) DestroyCursor(c);
-      c = nullptr;
-    }
+    for (skin::SkinCursor& c : skin_cursors_) c.Reset();
     for (int id : {layout::CUR_PNORMAL, layout::CUR_PSIZE, layout::CUR_PTBAR, layout::CUR_PWSNORM}) {
       std::vector<uint8_t> bytes;
-      if (source.Read(layout::kCursors[id].file, bytes)) {
-        skin_cursors_[id] = skin::CursorFromFileBytes(bytes);
-        if (!skin_cursors_[id])
-          source.report().pieces.push_back({skin::PieceProblem::kCursorRefused, layout::kCursors[id].file});
-      }
+      if (source.Read(layout::kCursors[id].file, bytes) && !skin_cursors_[id].Assign(bytes))
+        source.report().pieces.push_back({skin::PieceProblem::kCursorRefused, layout::kCursors[id].file});
     }
     RECT r;
     GetWindowRect(hwnd(), &r);
@@ -225,7 +216,8 @@ void ListForm::UpdateElements() {
 HCURSOR ListForm::CursorFor(int number) const {
   const layout::Cursor* c = layout::FindCursorByNumber(number);
   if (!c) return nullptr;
-  return skin_cursors_[c->id] ? skin_cursors_[c->id] : built_in_cursors_.Get(c->id);
+  HCURSOR own = skin_cursors_[c->id].Get();
+  return own ? own : built_in_cursors_.Get(c->id);
 }
 
 void ListForm::CreateRowFont() {

@@ -205,7 +205,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   HFONT row_font_ = nullptr;
   int row_height_ = 13;
   mutable skin::BuiltInCursors built_in_cursors_;
-  std::array<HCURSOR, skin::layout::CURSOR_COUNT> skin_cursors_{};
+  std::array<skin::SkinCursor, skin::layout::CURSOR_COUNT> skin_cursors_;
 
   bool parked_ = false;
   bool placed_ = false;  // a skin placed the window on screen at least once

@@ -50,6 +50,7 @@ int32_t SlotTable::AddFavourite(std::string title) {
     slot = static_cast<int32_t>(order_.size()) + 1;
   }
   if (slot < 1 || slot >= kSlots) return -1;
+  if (static_cast<size_t>(slot) >= slots_.size()) slots_.resize(slot + 1);
   slots_[slot] = std::make_unique<Favourite>();
   slots_[slot]->title = std::move(title);
   order_.push_back(slot);
@@ -93,10 +94,10 @@ void SlotTable::SwapFavourites(size_t a, size_t b) {
 }
 
 Favourite* SlotTable::At(int32_t slot) {
-  return slot > 0 && slot < kSlots ? slots_[slot].get() : nullptr;
+  return slot > 0 && static_cast<size_t>(slot) < slots_.size() ? slots_[slot].get() : nullptr;
 }
 const Favourite* SlotTable::At(int32_t slot) const {
-  return slot > 0 && slot < kSlots ? slots_[slot].get() : nullptr;
+  return slot > 0 && static_cast<size_t>(slot) < slots_.size() ? slots_[slot].get() : nullptr;
 }
 
 void SlotTable::Show(int32_t slot) {

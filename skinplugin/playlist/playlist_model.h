@@ -132,7 +132,8 @@ class SlotTable {
   std::optional<std::string> Step(bool shuffle, int direction);
 
   ShuffleRandom* random_;
-  std::vector<std::unique_ptr<Favourite>> slots_ = std::vector<std::unique_ptr<Favourite>>(kSlots);
+  // Grown to the highest slot in use, never past kSlots: most users have a few favourites.
+  std::vector<std::unique_ptr<Favourite>> slots_;
   std::vector<int32_t> order_;
   std::deque<std::string> free_slots_;
   int32_t show_scj_ = 0;

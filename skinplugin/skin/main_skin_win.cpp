@@ -37,17 +37,42 @@ void LoadSkinCursors(MainSkin& skin, SkinSource& source) {
   std::vector<uint8_t> bytes;
   for (const layout::Cursor& c : layout::kCursors) {
     if (!source.Read(c.file, bytes)) continue;
-    skin.cursors[c.id] = CursorFromFileBytes(bytes);
-    if (!skin.cursors[c.id]) source.report().pieces.push_back({PieceProblem::kCursorRefused, c.file});
+    if (!skin.cursors[c.id].Assign(bytes))
+      source.report().pieces.push_back({PieceProblem::kCursorRefused, c.file});
   }
 }
 
 }  // namespace
 
-MainSkin::~MainSkin() {
-  for (HCURSOR cursor : cursors) {
-    if (cursor) DestroyCursor(cursor);
+bool SkinCursor::Assign(std::span<const uint8_t> file) {
+  Reset();
+  CursorImage image;
+  if (ValidateCursor(file, GetSystemMetrics(SM_CXCURSOR), image) != CursorError::kNone)
+    return false;
+  // The resource form of a cursor image: its hot spot, then the bitmap as the file holds it.
+  resource_.resize(4 + image.size);
+  resource_[0] = image.hot_x & 0xFF, resource_[1] = image.hot_x >> 8;
+  resource_[2] = image.hot_y & 0xFF, resource_[3] = image.hot_y >> 8;
+  std::memcpy(resource_.data() + 4, file.data() + image.offset, image.size);
+  return true;
+}
+
+void SkinCursor::Reset() {
+  if (handle_) DestroyCursor(handle_);
+  handle_ = nullptr;
+  made_ = false;
+  resource_.clear();
+  resource_.shrink_to_fit();
+}
+
+HCURSOR SkinCursor::Get() const {
+  if (!made_ && !resource_.empty()) {
+    made_ = true;
+    handle_ = reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
+        const_cast<uint8_t*>(resource_.data()), static_cast<DWORD>(resource_.size()), FALSE,
+        0x00030000, 0, 0, LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
   }
+  return handle_;
 }
 
 BuiltInCursors::~BuiltInCursors() {
@@ -68,21 +93,8 @@ HCURSOR BuiltInCursors::Get(layout::CursorId id) {
 HCURSOR CursorByNumber(const MainSkin& skin, BuiltInCursors& built_in, int number) {
   const layout::Cursor* c = layout::FindCursorByNumber(number);
   if (!c) return nullptr;
-  return skin.cursors[c->id] ? skin.cursors[c->id] : built_in.Get(c->id);
-}
-
-HCURSOR CursorFromFileBytes(std::span<const uint8_t> file) {
-  CursorImage image;
-  if (ValidateCursor(file, GetSystemMetrics(SM_CXCURSOR), image) != CursorError::kNone)
-    return nullptr;
-  // The resource form of a cursor image: its hot spot, then the bitmap as the file holds it.
-  std::vector<uint8_t> resource(4 + image.size);
-  resource[0] = image.hot_x & 0xFF, resource[1] = image.hot_x >> 8;
-  resource[2] = image.hot_y & 0xFF, resource[3] = image.hot_y >> 8;
-  std::memcpy(resource.data() + 4, file.data() + image.offset, image.size);
-  return reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
-      resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0,
-      LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
+  HCURSOR own = skin.cursors[c->id].Get();
+  return own ? own : built_in.Get(c->id);
 }
 
 std::unique_ptr<MainSkin> LoadMainSkin(SkinSource& source, HMODULE module) {

@@ -10,6 +10,9 @@
 //
 // Ownership: MainSkin owns its bitmaps and the cursors it made from the skin's files (freed with it;
 // the window must stop using them first). BuiltInCursors owns the built-in ones.
+// A skin's cursor files are checked when the skin loads (a refused one is reported then); the
+// system cursor is made when the pointer first needs it: most of a skin's cursors are never
+// shown in a session, and making them all cost more than the rest of a skin load.
 // Thread: UI thread.
 #pragma once
 #include <windows.h>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "skinplugin/skin/skin_bitmap_win.h"
 #include "skinplugin/skin/skin_layout.h"
@@ -26,17 +30,37 @@ namespace skin {
 
 enum class SheetOrigin : uint8_t { kFolder, kBuiltIn, kPlain };
 
+// One cursor of a skin: the checked image of its .cur file, made into a system cursor on first use.
+class SkinCursor {
+ public:
+  SkinCursor() = default;
+  SkinCursor(const SkinCursor&) = delete;
+  SkinCursor& operator=(const SkinCursor&) = delete;
+  ~SkinCursor() { Reset(); }
+
+  // Keeps the file's image when it passes ValidateCursor; false (and empty) when refused.
+  bool Assign(std::span<const uint8_t> file);
+  void Reset();
+  bool empty() const { return resource_.empty(); }
+  // The system cursor, made on the first call; null when empty or when the system refuses it.
+  HCURSOR Get() const;
+
+ private:
+  std::vector<uint8_t> resource_;  // the resource form: hot spot, then the file's bitmap
+  mutable HCURSOR handle_ = nullptr;
+  mutable bool made_ = false;
+};
+
 struct MainSkin {
   MainSkin() = default;
   MainSkin(const MainSkin&) = delete;
   MainSkin& operator=(const MainSkin&) = delete;
-  ~MainSkin();
 
   // Indexed by layout::SheetId; SHEET_PLEDIT stays empty (the playlist window loads its own).
   std::array<SkinBitmap, layout::SHEET_COUNT> sheets;
   std::array<SheetOrigin, layout::SHEET_COUNT> origin{};
-  // Cursors from the skin's files, indexed by layout::CursorId; null: the built-in one.
-  std::array<HCURSOR, layout::CURSOR_COUNT> cursors{};
+  // Cursors from the skin's files, indexed by layout::CursorId; empty: the built-in one.
+  std::array<SkinCursor, layout::CURSOR_COUNT> cursors;
 
   bool volume_knob = false;
   bool balance_knob = false;
@@ -74,8 +98,5 @@ class SkinSource;
 // `module` holds the built-in pieces. Refused sheets and cursors are added to the source's
 // report. Never returns null; throws only std::bad_alloc.
 std::unique_ptr<MainSkin> LoadMainSkin(SkinSource& source, HMODULE module);
-
-// A cursor made from a .cur file's bytes once they pass ValidateCursor; null otherwise.
-HCURSOR CursorFromFileBytes(std::span<const uint8_t> file);
 
 }  // namespace skin

@@ -86,5 +86,31 @@ TEST_F(VexilloTest, ArchiveCursorsAreLoadedBeforeTheUnpackedFilesGo) {
   EXPECT_TRUE(Same(HotSpotOver(vol_pro), {7, 1}));
 }
 
+// The cursor the playlist window sets with the pointer at a point of its client area.
+POINT ListHotSpotAt(POINT p) {
+  ClientToScreen(ListWindow(), &p);
+  SetCursorPos(p.x, p.y);
+  SendMessageW(ListWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ListWindow()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return HotSpot(GetCursor());
+}
+
+// The playlist's cursors come from the skin too, the first time the pointer needs them, also
+// after a skin change has replaced them unused.
+TEST_F(VexilloTest, PlaylistCursorsComeFromTheSkin) {
+  MadeSkin first = MakeSkin(3);
+  first.files["pnormal.cur"] = CurFile(3, 12);
+  MadeSkin second = MakeSkin(4);
+  second.files["PNORMAL.CUR"] = CurFile(6, 4);
+  second.files["Ptbar.cur"] = CurFile(9, 2);
+  CreateAndLoad(SkinFolder(first, L"first"));
+  lib().ChangeSkin(SkinFolder(second, L"second"));
+  Pump();
+  ASSERT_TRUE(ListWindow());
+  EXPECT_TRUE(Same(ListHotSpotAt({60, 60}), {6, 4})) << "the rows use Pnormal";
+  EXPECT_TRUE(Same(ListHotSpotAt({60, 8}), {9, 2})) << "the caption uses Ptbar";
+  EXPECT_TRUE(Same(ListHotSpotAt({60, 60}), {6, 4})) << "made once, the same after";
+}
+
 }  // namespace
 }  // namespace vt

@@ -254,6 +254,9 @@ const HostileCase kHostile[] = {
     {"zero-width cursor in an archive",
      [](MadeSkin& m) { m.files["NORMAL.CUR"] = fixture::WriteCur({.images = {{.width = 0}}}); },
      "光标文件无效", "Normal.cur", true},
+    {"zero-width playlist cursor in an archive",
+     [](MadeSkin& m) { m.files["psize.cur"] = fixture::WriteCur({.images = {{.width = 0}}}); },
+     "光标文件无效", "Psize.cur", true},
     {"4096 x 4096 sheets", HugeSheets, "图片尺寸过大", "main.bmp", true},
     {"1-pixel-wide main.bmp",
      [](MadeSkin& m) {
