@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skinplugin/playlist/list_file.h"
+#include "tests/unit/playlist/list_file_bench_data.h"
 
 namespace pl = playlist_logic;
 using Clock = std::chrono::steady_clock;
@@ -19,21 +20,10 @@ static double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-static void Print(const char* what, std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::printf("%-28s %.2f ms [%.2f-%.2f] over %zu\n", what, v[v.size() / 2], v.front(), v.back(),
-              v.size());
-}
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-  pl::ListFile list{"bench", 0, false, true, {}, {}, {}};
-  for (int i = 0; i < 10000; ++i) {
-    list.paths.push_back("D:\\Music\\Artist " + std::to_string(i % 97) + "\\Album\\" +
-                         std::to_string(i) + " - Track.mp3");
-    list.names.push_back("Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i));
-    list.times.push_back("00" + std::to_string(3 + i % 5) + ":" + std::to_string(10 + i % 50));
-  }
+  const pl::ListFile list = bench::TenThousandEntries();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "scj-bench";
   std::filesystem::create_directories(dir);
   const auto file = dir / "MY SCJ_1.scj", temp = dir / "scj1.tmp";
@@ -58,9 +48,9 @@ int main(int argc, char** argv) {
   }
   std::printf("native, 10,000 entries, %ju bytes\n",
               static_cast<uintmax_t>(std::filesystem::file_size(file)));
-  Print("save", save);
-  Print("load", load);
-  Print("save + load", both);
+  bench::PrintMedian("save", save);
+  bench::PrintMedian("load", load);
+  bench::PrintMedian("save + load", both);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -22,20 +22,10 @@
 #include <vector>
 
 #include "common/host_protocol.h"
+#include "tests/wine/vexillo/bench_clock_win.h"
 #include "tests/wine/vexillo/vexillo_driver_win.h"
 
 namespace {
-
-double NowUs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1e6 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -78,9 +68,9 @@ int Tick(int rounds) {
   std::vector<double> same, changed, painted;
   for (int i = 0; i < rounds; ++i) {
     host.Clear();
-    const double t0 = NowUs();
+    const double t0 = bench::NowUs();
     set_position("000:01", "060:00", 1, 3600);
-    same.push_back(NowUs() - t0);
+    same.push_back(bench::NowUs() - t0);
   }
   const HWND main = vt::MainWindow();
   char text[8];
@@ -88,11 +78,11 @@ int Tick(int rounds) {
     host.Clear();
     const int second = 2 + i % 3590;
     snprintf(text, sizeof text, "%03d:%02d", second / 60, second % 60);
-    const double t0 = NowUs();
+    const double t0 = bench::NowUs();
     set_position(text, "060:00", second, 3600);
-    const double t1 = NowUs();
+    const double t1 = bench::NowUs();
     UpdateWindow(main);
-    const double t2 = NowUs();
+    const double t2 = bench::NowUs();
     changed.push_back(t1 - t0);
     painted.push_back(t2 - t0);
   }
@@ -100,9 +90,9 @@ int Tick(int rounds) {
   std::vector<double> report;
   for (int i = 0; i < rounds; ++i) {
     host.Clear();
-    const double t0 = NowUs();
+    const double t0 = bench::NowUs();
     SendMessageA(FindWindowA(host::kHostClassName, nullptr), host::HM_VOLUME, 0, 100);
-    report.push_back(NowUs() - t0);
+    report.push_back(bench::NowUs() - t0);
   }
   lib.Free();
   printf("set_position, nothing changed: median %.1f us over %d calls\n", Median(same), rounds);

@@ -17,20 +17,10 @@
 
 #include "common/plugin_abi.h"
 #include "skinplugin/playlist/list_form_win.h"
+#include "tests/wine/vexillo/bench_clock_win.h"
 #include "tests/wine/vexillo/vexillo_driver_win.h"
 
 namespace {
-
-double NowUs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1e6 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void Print(const char* what, std::vector<double> v, const char* unit) {
   std::sort(v.begin(), v.end());
@@ -63,9 +53,9 @@ int Add(int runs) {
   std::vector<double> ms;
   for (int r = 0; r < runs; ++r) {
     Start(lib);
-    const double t0 = NowUs();
+    const double t0 = bench::NowUs();
     Fill(lib, paths);
-    ms.push_back((NowUs() - t0) / 1000);
+    ms.push_back((bench::NowUs() - t0) / 1000);
     lib.Free();
     vt::Pump(0);
   }
@@ -91,9 +81,9 @@ int Paint(int rounds) {
   auto measure = [&](const char* what) {
     std::vector<double> us;
     for (int i = 0; i < rounds; ++i) {
-      const double t0 = NowUs();
+      const double t0 = bench::NowUs();
       RedrawWindow(list, &rows, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-      us.push_back((NowUs() - t0) / 1000);
+      us.push_back((bench::NowUs() - t0) / 1000);
     }
     Print(what, us, "ms");
   };

@@ -19,20 +19,10 @@
 #include "tests/unit/skin/cur_fixture.h"
 #include "tests/unit/skin/zip_fixture.h"
 #include "tests/wine/vexillo/skin_maker.h"
+#include "tests/wine/vexillo/bench_clock_win.h"
 #include "tests/wine/vexillo/vexillo_driver_win.h"
 
 namespace {
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct Figures {
   double median, min, max;
@@ -42,9 +32,9 @@ template <typename F>
 Figures Time(int rounds, F&& run) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
-    const double start = NowMs();
+    const double start = bench::NowMs();
     run();
-    times.push_back(NowMs() - start);
+    times.push_back(bench::NowMs() - start);
   }
   std::sort(times.begin(), times.end());
   return {times[times.size() / 2], times.front(), times.back()};
