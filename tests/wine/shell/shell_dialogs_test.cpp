@@ -138,6 +138,15 @@ class ShellDialogs : public CommandTest {
         },
         3000);
   }
+  // A click that may land while a loaded machine is still raising the dialog is given again
+  // (a second click in a box changes nothing).
+  static bool ClickToFocus(HWND control) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(control);
+      if (WaitFocus(control)) return true;
+    }
+    return false;
+  }
   static void Press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
   void Shot(HWND w, const std::wstring& name) {
     const std::wstring shots = wt::FromUnixPath(wt::Env(L"SONARELLE_SHOTS"));
@@ -249,8 +258,7 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   EXPECT_TRUE(Free(MOD_CONTROL, VK_RIGHT));
   HWND edit1 = FindById(form, id::kEdit1);
   EXPECT_EQ(Text(edit1), L"CTRL+P");
-  Click(edit1);
-  ASSERT_TRUE(WaitFocus(edit1));
+  ASSERT_TRUE(ClickToFocus(edit1));
   // CTRL, ALT, ALT again (its auto-repeat), K; then all up.
   Keys({VK_CONTROL, VK_MENU, VK_MENU, 'K', -'K', -VK_MENU, -VK_CONTROL});
   EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit1) == L"CTRL+ALT+K"; }, 3000))
@@ -258,8 +266,7 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   // ALT and a letter in a box is a binding, not the mnemonic of "关闭(&C)"; the CTRL of the
   // box's "CTRL+E" carries over.
   HWND edit2 = FindById(form, id::kEdit1 + 1);
-  Click(edit2);
-  ASSERT_TRUE(WaitFocus(edit2));
+  ASSERT_TRUE(ClickToFocus(edit2));
   Keys({VK_MENU, 'C', -'C', -VK_MENU});
   EXPECT_TRUE(wt::WaitUntil([&] { return Text(edit2) == L"CTRL+ALT+C"; }, 3000))
       << wt::WideToAnsi(Text(edit2));
