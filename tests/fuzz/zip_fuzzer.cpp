@@ -30,5 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Require(total <= skin::kZipMaxTotalBytes);
   for (const skin::ZipIssue& issue : r.problems) Require(skin::ZipProblemText(issue.problem)[0] != '\0');
+  // Unpacking on demand, where it takes the archive, gives the same files and problems.
+  skin::LazyZip lazy;
+  if (lazy.Open({data, size})) {
+    std::vector<uint8_t> out;
+    for (const skin::MemorySink::File& f : sink.files)
+      Require(lazy.Read(f.name.bytes, skin::kZipMaxEntryBytes, out) && out == f.bytes);
+    lazy.CheckRest();
+    const std::vector<skin::ZipIssue> lazy_problems = lazy.Problems();
+    Require(lazy_problems.size() == r.problems.size());
+    for (size_t i = 0; i < lazy_problems.size(); ++i)
+      Require(lazy_problems[i].problem == r.problems[i].problem && lazy_problems[i].entry == r.problems[i].entry);
+  }
   return 0;
 }
