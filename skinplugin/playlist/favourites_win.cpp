@@ -210,7 +210,7 @@ void ListForm::SelectFavourite(int32_t position) {
 
 void ListForm::EnsureFavouriteVisible(int32_t position) {
   const pl::FavouritesPlaces places = Places();
-  const int shown = std::max(1, places.list.Height() / row_height_);
+  const int shown = std::max(1, places.list.Height() / RowHeight());
   if (position < scj_top_) scj_top_ = position;
   else if (position >= scj_top_ + shown) scj_top_ = position - shown + 1;
   scj_top_ = std::clamp(scj_top_, 0, std::max(0, static_cast<int>(table_.order().size()) - shown));
@@ -267,7 +267,7 @@ void ListForm::PaintFavourites(HDC dc) const {
     SetTextColor(dc, Colour(colours_.current));
     const std::vector<int32_t>& order = table_.order();
     for (int i = scj_top_; i < static_cast<int>(order.size()); ++i) {
-      const RECT r = Win(pl::FavouriteItem(places, i, row_height_, scj_top_));
+      const RECT r = Win(pl::FavouriteItem(places, i, RowHeight(), scj_top_));
       if (r.top >= list.bottom) break;
       HBRUSH bg = order[i] == table_.show_scj() ? selected_bg : normal_bg;
       FillRect(dc, &r, bg);
@@ -301,7 +301,7 @@ bool ListForm::FavouritesButtonDown(int x, int y) {
   const pl::Rect proper{places.strip.right, places.panel.top, places.panel.right, places.panel.bottom};
   if (!proper.Contains(p)) return false;
   panel_focus_ = true;
-  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+  const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
                                    static_cast<int>(table_.order().size()));
   if (item >= 0) SelectFavourite(item);
   table_.drag_flag = true;
@@ -314,7 +314,7 @@ bool ListForm::FavouritesMouseMove(int x, int y) {
   switch (drag_) {
     case Drag::Favourites: {
       if (!table_.drag_flag) return true;
-      const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+      const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
                                        static_cast<int>(table_.order().size()));
       if (item >= 0) MoveShownFavourite(item);
       return true;
@@ -384,7 +384,7 @@ void ListForm::FavouritesRightButton(int x, int y) {
   if (!places.list.Contains({x, y})) return;
   // As a list view does: the item under the pointer becomes the selected one.
   panel_focus_ = true;
-  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
+  const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
                                    static_cast<int>(table_.order().size()));
   if (item >= 0) SelectFavourite(item);
 }
@@ -393,7 +393,7 @@ bool ListForm::FavouritesWheel(int x, int y, int delta) {
   const pl::FavouritesPlaces places = Places();
   if (!scj_visible_ || shade_ || !places.panel.Contains({x, y})) return false;
   EndRename(true);
-  const int shown = std::max(1, places.list.Height() / row_height_);
+  const int shown = std::max(1, places.list.Height() / RowHeight());
   const int last = std::max(0, static_cast<int>(table_.order().size()) - shown);
   scj_top_ = std::clamp(scj_top_ - delta / WHEEL_DELTA * 3, 0, last);
   InvalidateRect(places.panel);
@@ -407,7 +407,7 @@ bool ListForm::FavouritesContextMenu(int x, int y, bool keyboard) {
   if (keyboard ? !panel_focus_ : !proper.Contains({x, y})) return false;
   POINT at{x, y};
   if (keyboard) {
-    const pl::Rect r = pl::FavouriteItem(places, table_.PositionOf(table_.show_scj()), row_height_, scj_top_);
+    const pl::Rect r = pl::FavouriteItem(places, table_.PositionOf(table_.show_scj()), RowHeight(), scj_top_);
     at = {r.left, r.bottom};
   }
   ClientToScreen(hwnd(), &at);
@@ -438,11 +438,11 @@ void ListForm::StartRename() {
   EnsureFavouriteVisible(position);
   InvalidateRect(pl::ListArea(size_));
   const pl::FavouritesPlaces places = Places();
-  const pl::Rect r = pl::FavouriteItem(places, position, row_height_, scj_top_);
+  const pl::Rect r = pl::FavouriteItem(places, position, RowHeight(), scj_top_);
   const std::wstring name = codec::Utf8ToWide(table_.At(table_.show_scj())->title);
   rename_edit_ = CreateWindowExW(0, L"EDIT", name.c_str(),
                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left,
-                                 r.top - 2, std::max(40, places.list.Width()), row_height_ + 4,
+                                 r.top - 2, std::max(40, places.list.Width()), RowHeight() + 4,
                                  hwnd(), nullptr, instance_, nullptr);
   if (!rename_edit_) return;
   SendMessageW(rename_edit_, WM_SETFONT, reinterpret_cast<WPARAM>(row_font_), FALSE);

@@ -85,7 +85,6 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
   form->parked_ = true;
   SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
                -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(form->hwnd(), SW_SHOWNOACTIVATE);
   return form;
 }
 
@@ -114,9 +113,9 @@ void ListForm::ReadSettings() {
   ini.PrepareForAccess();
   RECT main_rect{};
   GetWindowRect(main_.hwnd(), &main_rect);
-  auto read = [&](const char* key) { return ini.ReadInt(base::kListSection, key); };
-  const pl::ListFormKeys keys{read("top"), read("left"), read("width"), read("height"),
-                              read("scj_width"), read("scj_visible")};
+  const auto read = ini.ReadInts(base::kListSection,
+                                 {"top", "left", "width", "height", "scj_width", "scj_visible"});
+  const pl::ListFormKeys keys{read[0], read[1], read[2], read[3], read[4], read[5]};
   const pl::ListFormPlace place = pl::PlaceFromKeys(
       keys, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
       {main_rect.right - main_rect.left, main_rect.bottom - main_rect.top});
@@ -144,7 +143,7 @@ void ListForm::WriteSettings() const {
 
 void ListForm::Unpark() {
   if (!parked_) return;
-  ShowWindow(hwnd(), SW_HIDE);
+  if (IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_HIDE);
   SetWindowPos(hwnd(), nullptr, created_at_.x, created_at_.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   parked_ = false;
@@ -227,23 +226,33 @@ void ListForm::CreateRowFont() {
   row_font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, name.c_str());
-  HDC dc = GetDC(hwnd());
-  HGDIOBJ old = SelectObject(dc, row_font_);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd(), dc);
-  row_height_ = std::max(8, static_cast<int>(tm.tmHeight) + 1);
+  row_measured_ = false;
+}
+
+int ListForm::RowHeight() const {
+  // Measured when first needed, not when the skin loads: the first measuring loads the font's
+  // file (a few megabytes for a CJK face), which a start with the playlist closed never needs.
+  if (row_font_ && !row_measured_) {
+    row_measured_ = true;
+    HDC dc = GetDC(hwnd());
+    HGDIOBJ old = SelectObject(dc, row_font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd(), dc);
+    row_height_ = std::max(8, static_cast<int>(tm.tmHeight) + 1);
+  }
+  return row_height_;
 }
 
 // ---- rows ----
 
-int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / row_height_); }
+int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / RowHeight()); }
 
 int ListForm::RowAt(int y) const {
   const pl::Rect area = RowsArea();
   if (shade_ || y < area.top || y >= area.bottom) return -1;
-  const int row = top_row_ + (y - area.top) / row_height_;
+  const int row = top_row_ + (y - area.top) / RowHeight();
   const pl::Favourite* f = table_.shown();
   return f && f->Has(row) ? row : -1;
 }
@@ -251,7 +260,8 @@ int ListForm::RowAt(int y) const {
 void ListForm::ScrollTo(int top_row) {
   const pl::Favourite* f = table_.shown();
   const int count = f ? f->count() : 0;
-  const int last_top = std::max(0, count - VisibleRows());
+  // An empty list scrolls nowhere, whatever the rows' height.
+  const int last_top = count > 0 ? std::max(0, count - VisibleRows()) : 0;
   top_row_ = std::clamp(top_row, 0, last_top);
   // The thumb shows where the rows are.
   const int travel = std::max(0, pl::ScrollTrack(size_).Height() - 18);
@@ -349,17 +359,17 @@ void ListForm::PaintRows(HDC dc) const {
   // kept outside the visible part: the time column ends at the area's edge.
   const int right = area.right + 20;
   for (int row = top_row_; f && row < f->count(); ++row) {
-    const int top = area.top + (row - top_row_) * row_height_;
+    const int top = area.top + (row - top_row_) * RowHeight();
     if (top >= area.bottom) break;
-    RECT r{area.left, top, right, top + row_height_};
+    RECT r{area.left, top, right, top + RowHeight()};
     FillRect(dc, &r, f->selected[row] ? selected_bg : normal_bg);
     SetTextColor(dc, Colour(row == playing ? colours_.current : colours_.normal));
     const std::wstring text = codec::AnsiToWide(pl::RowText(row, f->count(), f->name_list[row]));
-    RECT text_clip{area.left, top, right - 65, top + row_height_};
+    RECT text_clip{area.left, top, right - 65, top + RowHeight()};
     ExtTextOutW(dc, area.left, top, ETO_CLIPPED, &text_clip, text.c_str(),
                 static_cast<UINT>(text.size()), nullptr);
     const std::wstring time = codec::AnsiToWide(pl::TimeText(f->time_list[row]));
-    RECT time_clip{right - 60, top, right - 20, top + row_height_};
+    RECT time_clip{right - 60, top, right - 20, top + RowHeight()};
     ExtTextOutW(dc, right - 55, top, ETO_CLIPPED, &time_clip, time.c_str(),
                 static_cast<UINT>(time.size()), nullptr);
   }
@@ -569,9 +579,9 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const pl::Favourite* f = table_.shown();
       const int row = static_cast<int>(wparam);
       const pl::Rect area = RowsArea();
-      const int top = area.top + (row - top_row_) * row_height_;
-      if (!f || shade_ || !f->Has(row) || row < top_row_ || top + row_height_ > area.bottom) return -1;
-      if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + row_height_};
+      const int top = area.top + (row - top_row_) * RowHeight();
+      if (!f || shade_ || !f->Has(row) || row < top_row_ || top + RowHeight() > area.bottom) return -1;
+      if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + RowHeight()};
       return f->count();
     }
     case WM_MOUSELEAVE:
@@ -581,7 +591,7 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const pl::FavouritesPlaces places = Places();
       const int index = static_cast<int>(wparam);
       const int count = static_cast<int>(table_.order().size());
-      const pl::Rect r = pl::FavouriteItem(places, index, row_height_, scj_top_);
+      const pl::Rect r = pl::FavouriteItem(places, index, RowHeight(), scj_top_);
       if (!scj_visible_ || shade_) return -1;
       auto* out = reinterpret_cast<RECT*>(lparam);
       if (out && index >= scj_top_ && index < count && r.bottom <= places.list.bottom) *out = Win(r);

@@ -61,15 +61,17 @@ PlaylistSkinFiles LoadPlaylistSkinFiles(skin::SkinSource& source, HMODULE module
 
 class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink {
  public:
-  // Created owned by the main window, parked at minus the screen size and shown there; reads
-  // "SKINS LISTFORM" and makes the default favourites.
+  // Created owned by the main window, parked at minus the screen size and hidden (nothing
+  // would show off screen, and mapping it there and back cost every start two round trips to
+  // the window server); reads "SKINS LISTFORM" and makes the default favourites.
   static std::unique_ptr<ListForm> Create(HINSTANCE instance, main_ui::MainForm& main,
                                           playlist_logic::ShuffleRandom& random);
   // Writes "SKINS LISTFORM" (once the window was ever placed by a skin), then goes.
   ~ListForm() override;
 
   bool parked() const { return parked_; }
-  // Hides the window and puts it back where it was created; clears the parked mark.
+  // Hides the window (shown while parked only when asked to) and puts it back where it was
+  // created; clears the parked mark.
   void Unpark();
   // Callers that re-apply a skin lower the window by 20 pixels first; the tile rule then gives
   // the same height back.
@@ -161,7 +163,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void WriteSettings() const;
   void UpdateElements();
   void CreateRowFont();
-  int RowHeight() const { return row_height_; }
+  int RowHeight() const;
   int VisibleRows() const;
   int RowAt(int y) const;  // -1 outside the rows
   void ScrollTo(int top_row);
@@ -203,7 +205,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   HGDIOBJ sheet_original_ = nullptr;
   playlist_logic::PlaylistColours colours_;
   HFONT row_font_ = nullptr;
-  int row_height_ = 13;
+  mutable int row_height_ = 13;  // until a skin's font is measured
+  mutable bool row_measured_ = false;
   mutable skin::BuiltInCursors built_in_cursors_;
   std::array<skin::SkinCursor, skin::layout::CURSOR_COUNT> skin_cursors_;
 
