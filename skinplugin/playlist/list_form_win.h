@@ -82,14 +82,17 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool shade() const { return shade_; }
   void set_shade(bool on) { shade_ = on; }
 
-  playlist_logic::SlotTable& table() { return table_; }
+  playlist_logic::SlotTable& table() { return Table(); }
   // After a change of the shown favourite's entries from outside (the exports).
   void Changed();
 
   // ---- favourites and list files (favourites_win.cpp) ----
   // The favourites folder's "*.scj" files become favourites, in name order; the one stored as
   // selected is shown and the one stored as playing holds the playing entry again.
+  // Reads the favourites folder (the default favourites when it holds none); Table() calls it
+  // once, when the favourites are first needed.
   void LoadFavourites();
+  playlist_logic::SlotTable& Table() const;
   // Each favourite to "MY SCJ_<position>.scj"; then the folder's other "MY SCJ_" files go, so
   // a deleted favourite does not come back.
   void SaveFavourites() const;
@@ -156,6 +159,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void SetPanelOpen(bool open);
   void HideStrip();
   void EnsureFavouriteVisible(int32_t position);
+  void EnsureFavouriteVisible(int32_t position, const playlist_logic::FavouritesPlaces& places,
+                              int row_height);
   void StartRename();
   void EndRename(bool keep);
   static LRESULT CALLBACK RenameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
@@ -220,6 +225,9 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool active_ = false;
   int scj_width_ = 73;
   std::wstring favourites_folder_;
+  bool favourites_pending_ = false;  // not read yet
+  playlist_logic::FavouritesPlaces creation_places_{};
+  int creation_row_height_ = 13;
   int scj_top_ = 0;             // the first favourite shown in the panel
   bool panel_focus_ = false;    // keys go to the panel after a press in it
   bool strip_shown_ = false;    // the closed panel's strip, under the pointer
