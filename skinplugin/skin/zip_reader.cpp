@@ -438,10 +438,12 @@ struct LazyZip::Impl {
   const LazyListing::Slot* cached = nullptr;  // whose bytes `content` holds
   std::span<const uint8_t> content;
 
-  LazyListing::Slot* Find(std::string_view name) {
+  // The first good entry the name finds, as a lookup among the extracted files would: entries
+  // are unpacked to tell, since a name may find several (see SameFileName).
+  LazyListing::Slot* FindGood(std::string_view name) {
     const EntryName wanted{std::string(name), true};
     for (LazyListing::Slot& s : listing.slots)
-      if (SameFileName(s.name, wanted)) return &s;
+      if (SameFileName(s.name, wanted) && Unpacked(s)) return &s;
     return nullptr;
   }
 
@@ -481,17 +483,14 @@ bool LazyZip::Open(std::span<const uint8_t> archive) {
 }
 
 bool LazyZip::Has(std::string_view name) {
-  if (!impl_) return false;
-  LazyListing::Slot* s = impl_->Find(name);
-  return s && impl_->Unpacked(*s);
+  return impl_ && impl_->FindGood(name);
 }
 
 bool LazyZip::Read(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) {
   out.clear();
   if (!impl_) return false;
-  LazyListing::Slot* s = impl_->Find(name);
-  // A good entry unpacks to the size its directory record gives.
-  if (!s || s->packed.size > max_bytes || !impl_->Unpacked(*s)) return false;
+  const LazyListing::Slot* s = impl_->FindGood(name);
+  if (!s || s->packed.size > max_bytes) return false;
   out.assign(impl_->content.begin(), impl_->content.end());
   return true;
 }

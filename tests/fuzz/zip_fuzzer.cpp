@@ -34,8 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   skin::LazyZip lazy;
   if (lazy.Open({data, size})) {
     std::vector<uint8_t> out;
-    for (const skin::MemorySink::File& f : sink.files)
-      Require(lazy.Read(f.name.bytes, skin::kZipMaxEntryBytes, out) && out == f.bytes);
+    // Looked up by each written name as the loaders look files up (a name may find another
+    // file, or none: the lookup takes it as UTF-8).
+    for (const skin::MemorySink::File& f : sink.files) {
+      const skin::MemorySink::File* found = sink.Find(f.name.bytes);
+      const bool read = lazy.Read(f.name.bytes, skin::kZipMaxEntryBytes, out);
+      Require(read == (found != nullptr) && lazy.Has(f.name.bytes) == read);
+      if (read) Require(out == found->bytes);
+    }
     lazy.CheckRest();
     const std::vector<skin::ZipIssue> lazy_problems = lazy.Problems();
     Require(lazy_problems.size() == r.problems.size());

@@ -330,24 +330,22 @@ void ExpectLazyEqualsExtraction(const std::vector<uint8_t>& zip, const std::vect
   LazyZip lazy;
   ASSERT_TRUE(lazy.Open(zip)) << note;
   std::vector<uint8_t> out;
+  // A lookup by name, as the loaders make it, finds what it finds among the extracted files.
+  auto expect_same = [&](const std::string& name) {
+    const MemorySink::File* found = sink.Find(name);
+    EXPECT_EQ(lazy.Has(name), found != nullptr) << note << ": " << name;
+    EXPECT_EQ(lazy.Read(name, kZipMaxEntryBytes, out), found != nullptr) << note << ": " << name;
+    if (found) EXPECT_TRUE(out == found->bytes) << note << ": " << name;
+  };
   for (size_t i = sink.files.size(); i-- > 0;) {
     if (i % 2 == 1 && i + 1 != sink.files.size()) continue;
-    const MemorySink::File& f = sink.files[i];
-    EXPECT_TRUE(lazy.Has(f.name.bytes)) << note << ": " << f.name.bytes;
-    ASSERT_TRUE(lazy.Read(f.name.bytes, kZipMaxEntryBytes, out)) << note << ": " << f.name.bytes;
-    EXPECT_TRUE(out == f.bytes) << note << ": " << f.name.bytes;
+    expect_same(sink.files[i].name.bytes);
   }
-  for (const std::string& name : also_ask) {
-    EXPECT_EQ(lazy.Has(name), sink.Find(name) != nullptr) << note << ": " << name;
-    EXPECT_EQ(lazy.Read(name, kZipMaxEntryBytes, out), sink.Find(name) != nullptr) << note << ": " << name;
-  }
+  for (const std::string& name : also_ask) expect_same(name);
   lazy.CheckRest();
   EXPECT_EQ(Issues(lazy.Problems()), Issues(eager.problems)) << note;
   // What was not read before the check is still there, and as extraction left it.
-  for (const MemorySink::File& f : sink.files) {
-    ASSERT_TRUE(lazy.Read(f.name.bytes, kZipMaxEntryBytes, out)) << note << ": " << f.name.bytes;
-    EXPECT_TRUE(out == f.bytes) << note << ": " << f.name.bytes;
-  }
+  for (const MemorySink::File& f : sink.files) expect_same(f.name.bytes);
   EXPECT_EQ(Issues(lazy.Problems()), Issues(eager.problems)) << note << " (read again)";
 }
 
@@ -433,6 +431,15 @@ TEST(LazyZip, GivesWhatExtractionGives) {
     w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
     w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
     cases.push_back({"zip bombs", w.Finish(), {"honest.bmp", "liar.bmp", "liar2.bmp"}});
+  }
+  {
+    // Found by the fuzzer: a code-page name that a lookup (taking names as UTF-8) does not find,
+    // behind a damaged entry of a name the lookup does find.
+    ZipWriter w;
+    w.Add({.name = "Main.bmp", .content = Bytes("data"), .crc = 7});
+    w.Add({.name = "MAIN\xd2\xbdMP", .content = Bytes("second")});
+    w.Add({.name = "\xc6\xa4\xb7\xf4.bmp", .content = Bytes("gbk")});
+    cases.push_back({"code-page names", w.Finish(), {"main.bmp", "MAIN\xd2\xbdMP", "\xc6\xa4\xb7\xf4.BMP"}});
   }
   for (const Case& c : cases) ExpectLazyEqualsExtraction(c.zip, c.also_ask, c.note);
 }
