@@ -38,6 +38,16 @@ std::optional<profile::Section<wchar_t>> ReadSection(const std::wstring& section
   }
 }
 
+// A value as ReadInt takes it: a missing key reads as empty, which is no number.
+std::optional<int32_t> IntOf(const std::wstring& value) {
+  std::string ascii;
+  for (wchar_t c : value) {
+    if (c > 0x7F) return std::nullopt;
+    ascii += static_cast<char>(c);
+  }
+  return ParseIniInt(ascii);
+}
+
 }  // namespace
 
 IniFile IniFile::ForHostProgram() {
@@ -104,14 +114,23 @@ std::optional<std::wstring> IniFile::Value(const std::wstring& section,
 
 std::optional<int32_t> IniFile::ReadInt(const char* section, const char* key) const {
   if (path_.empty()) return std::nullopt;
-  // A missing key reads as empty, which is no number.
-  const std::wstring value = Value(Wide(section), Wide(key)).value_or(L"");
-  std::string ascii;
-  for (wchar_t c : value) {
-    if (c > 0x7F) return std::nullopt;
-    ascii += static_cast<char>(c);
+  return IntOf(Value(Wide(section), Wide(key)).value_or(L""));
+}
+
+std::vector<std::optional<int32_t>> IniFile::ReadInts(const char* section,
+                                                      std::initializer_list<const char*> keys) const {
+  std::vector<std::optional<int32_t>> out;
+  if (path_.empty()) {
+    out.resize(keys.size());
+    return out;
   }
-  return ParseIniInt(ascii);
+  // Read, used and dropped here: nothing of it stays on the heap (see Value).
+  const std::optional<profile::Section<wchar_t>> block = ReadSection(Wide(section), path_);
+  for (const char* key : keys) {
+    if (!block) out.push_back(ReadInt(section, key));  // too large for one read
+    else out.push_back(IntOf(block->Get(Wide(key)).value_or(L"")));
+  }
+  return out;
 }
 
 void IniFile::WriteInt(const char* section, const char* key, int32_t value) const {

@@ -3,13 +3,15 @@
 // Before every read pass and every write the file's attributes are reduced to "archive", so a
 // read-only flag left by the user or a copy tool does not make the writes fail silently.
 //
-// Reads go key by key. Writes first read the section once and leave out a write of the text a
+// Reads: ReadInt goes key by key; ReadInts reads the section once and answers every key from
+// it as the per-key read would (common/profile_section.h), then drops it. Writes first read the section once and leave out a write of the text a
 // key already holds (the file would not change); the section read is kept for the next writes
 // until the pass ends (PrepareForAccess) or the file's size or write time is no longer what it
 // was after our last write.
 // Thread: UI thread.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ class IniFile {
   // Clears read-only and the like; call once before a pass of reads or writes.
   void PrepareForAccess() const;
   std::optional<int32_t> ReadInt(const char* section, const char* key) const;
+  // The keys' values, in order, as ReadInt gives each, with one read of the file.
+  std::vector<std::optional<int32_t>> ReadInts(const char* section,
+                                               std::initializer_list<const char*> keys) const;
   void WriteInt(const char* section, const char* key, int32_t value) const;
 
  private:

@@ -119,6 +119,12 @@ void LoadSkinSource(const std::wstring& path) {
   } catch (...) {
     source.report().load_failed = true;
   }
+  // The windows are up: the archive's remaining files are checked for the report only.
+  try {
+    source.CheckUnread();
+  } catch (...) {
+    source.report().load_failed = true;
+  }
   FinishLoad(lib, path, request, source.report());
 }
 

@@ -106,11 +106,11 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
   font_ =
       CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
-  label_top_ = LabelTop(font_, lm::PlacementOf(lm::TEXT_PANEL).height);
   ini_.PrepareForAccess();
   if (ini_.Exists()) {
-    playlist_open_ = main_logic::PlaylistOpenKey(ini_.ReadInt(base::kMainSection, "is_open_pl"));
-    shuffle_ = main_logic::ShuffleKey(ini_.ReadInt(base::kMainSection, "is_open_sj"));
+    const auto keys = ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj"});
+    playlist_open_ = main_logic::PlaylistOpenKey(keys[0]);
+    shuffle_ = main_logic::ShuffleKey(keys[1]);
   }
   dock_.docked = true;  // the playlist window starts below the main window
 }
@@ -379,12 +379,10 @@ void MainForm::FirstShow() {
   main_logic::FirstShowInput in;
   in.file_exists = ini_.Exists();
   if (in.file_exists) {
-    in.main = {ini_.ReadInt(base::kMainSection, "top"), ini_.ReadInt(base::kMainSection, "left"),
-               ini_.ReadInt(base::kMainSection, "vol"),
-               ini_.ReadInt(base::kMainSection, "is_min_bar")};
-    in.winmap = {ini_.ReadInt(base::kMoveSection, "wz_id"),
-                 ini_.ReadInt(base::kMoveSection, "wz"),
-                 ini_.ReadInt(base::kMoveSection, "is_wz")};
+    const auto main = ini_.ReadInts(base::kMainSection, {"top", "left", "vol", "is_min_bar"});
+    in.main = {main[0], main[1], main[2], main[3]};
+    const auto winmap = ini_.ReadInts(base::kMoveSection, {"wz_id", "wz", "is_wz"});
+    in.winmap = {winmap[0], winmap[1], winmap[2]};
   }
   in.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT main_rect;
@@ -608,13 +606,20 @@ void MainForm::Paint(HDC dc, const RECT& area) {
   SelectObject(sheet_dc, sheet_original_);
 }
 
+int MainForm::LabelTopNow() {
+  // Measured when text is first drawn: measuring loads the font's file (a few megabytes for a
+  // CJK face), which a start without a title never needs.
+  if (!label_top_) label_top_ = LabelTop(font_, lm::PlacementOf(lm::TEXT_PANEL).height);
+  return *label_top_;
+}
+
 void MainForm::PaintLabels(HDC dc) {
   const bool labels = LabelsVisible();
   if (!labels && !status_visible_) return;
   const layout::Rect& panel = El(textpanel).place;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
-  const int top = panel.top + label_top_;
+  const int top = panel.top + LabelTopNow();
   if (labels) {
     if (band_stale_) RenderBand(dc);
     for (const int left : {scroll_.first, scroll_.second}) {
@@ -641,7 +646,7 @@ void MainForm::RenderBand(HDC like) {
   ReleaseBand();
   band_stale_ = false;
   const int width = std::max(move_width_, 1);
-  const int height = El(textpanel).place.Height() - label_top_;
+  const int height = El(textpanel).place.Height() - LabelTopNow();
   band_dc_ = CreateCompatibleDC(like);
   band_ = CreateCompatibleBitmap(like, width, height);
   if (!band_dc_ || !band_) {

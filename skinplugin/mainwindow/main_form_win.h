@@ -285,7 +285,9 @@ class MainForm : public SkinnedWindow {
   int vol_offset_ = -1;  // knob left minus bar left; -1 until the first skin picks full volume
   int bal_offset_ = -1;  // -1 until the first skin centres the knob
   int pos_offset_ = 0;
-  int label_top_ = 1;  // the labels' top inside the text panel (fits the font's descenders)
+  // The labels' top inside the text panel (fits the font's descenders), once measured.
+  std::optional<int> label_top_;
+  int LabelTopNow();
   COLORREF panel_colour_ = RGB(0, 0, 0);
   COLORREF font_colour_ = RGB(0, 255, 0);
 

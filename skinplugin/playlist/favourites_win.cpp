@@ -59,7 +59,6 @@ void Fill(pl::Favourite& f, pl::ListFile&& list) {
 }  // namespace
 
 void ListForm::LoadFavourites() {
-  favourites_folder_ = FavouritesFolder();
   // A folder that cannot be made leaves the favourites in memory only.
   MakeFolders(favourites_folder_);
   int32_t selected = 0;
@@ -74,21 +73,39 @@ void ListForm::LoadFavourites() {
   }
   if (selected) table_.Show(selected);
   else if (!table_.order().empty()) table_.Show(table_.order().front());
+  if (table_.order().empty()) {
+    for (const char* title : pl::kDefaultFavourites) table_.AddFavourite(title);
+    table_.Show(table_.order().front());
+  }
+  // Scrolled as the window stood when it was created, whenever this runs.
+  EnsureFavouriteVisible(table_.PositionOf(table_.show_scj()), creation_places_,
+                         creation_row_height_);
+}
+
+pl::SlotTable& ListForm::Table() const {
+  // Read when first needed - in a start, the first skin load's layout, which runs after the
+  // main window is on the screen - instead of while the windows are created.
+  auto* self = const_cast<ListForm*>(this);
+  if (self->favourites_pending_) {
+    self->favourites_pending_ = false;
+    self->LoadFavourites();
+  }
+  return self->table_;
 }
 
 void ListForm::SaveFavourites() const {
   if (favourites_folder_.empty()) return;
-  const std::vector<int32_t>& order = table_.order();
+  const std::vector<int32_t>& order = Table().order();
   std::set<std::wstring> kept;  // upper case: file names compare without regard to case
   for (size_t p = 0; p < order.size(); ++p) {
-    const pl::Favourite* f = table_.At(order[p]);
+    const pl::Favourite* f = Table().At(order[p]);
     const std::wstring name = codec::Utf8ToWide(pl::FavouriteFileName(p));
     std::wstring upper = name;
     CharUpperW(upper.data());
     // A file that fails to be written stays as it was, and is not removed below.
     kept.insert(upper);
-    pl::ListFile list{codec::Utf8ToAnsi(f->title), f->cur_index, order[p] == table_.play_scj(),
-                      order[p] == table_.show_scj(), f->path_list, f->name_list, f->time_list};
+    pl::ListFile list{codec::Utf8ToAnsi(f->title), f->cur_index, order[p] == Table().play_scj(),
+                      order[p] == Table().show_scj(), f->path_list, f->name_list, f->time_list};
     try {
       ReplaceFile(favourites_folder_ + name, pl::WriteListFile(list));
     } catch (...) {
@@ -110,15 +127,15 @@ void ListForm::CreateNewScj(const std::string& ansi_name) {
     NewFavourite();
     return;
   }
-  const std::vector<int32_t>& order = table_.order();
+  const std::vector<int32_t>& order = Table().order();
   for (size_t i = order.size(); i-- > 0;) {
-    if (table_.At(order[i])->title == name) {
+    if (Table().At(order[i])->title == name) {
       SelectFavourite(static_cast<int32_t>(i));
       return;
     }
   }
-  const int32_t slot = table_.AddFavourite(name);
-  if (slot > 0) SelectFavourite(table_.PositionOf(slot));
+  const int32_t slot = Table().AddFavourite(name);
+  if (slot > 0) SelectFavourite(Table().PositionOf(slot));
 }
 
 void ListForm::OpenScj() {
@@ -130,18 +147,18 @@ void ListForm::CloseScj() { SetPanelOpen(false); }
 
 void ListForm::NewFavourite() {
   SetPanelOpen(true);
-  const int32_t slot = table_.AddFavourite(table_.NewFavouriteName());
+  const int32_t slot = Table().AddFavourite(Table().NewFavouriteName());
   if (slot <= 0) return;
-  SelectFavourite(table_.PositionOf(slot));
+  SelectFavourite(Table().PositionOf(slot));
   StartRename();
 }
 
 void ListForm::DeleteShownFavourite() {
-  const std::vector<int32_t>& order = table_.order();
-  const int32_t slot = table_.show_scj();
-  const int32_t position = table_.PositionOf(slot);
+  const std::vector<int32_t>& order = Table().order();
+  const int32_t slot = Table().show_scj();
+  const int32_t position = Table().PositionOf(slot);
   if (position < 0 || order.size() < 2) return;
-  const std::string stored = codec::Utf8ToAnsi(table_.At(slot)->title);
+  const std::string stored = codec::Utf8ToAnsi(Table().At(slot)->title);
   if (!favourites_folder_.empty()) {
     for (const std::wstring& name : ListFilesOf(favourites_folder_)) {
       const std::optional<pl::ListHeader> h = ReadListHeaderAt(favourites_folder_ + name);
@@ -149,16 +166,16 @@ void ListForm::DeleteShownFavourite() {
     }
   }
   EndRename(false);
-  table_.DeleteFavourite(slot);
+  Table().DeleteFavourite(slot);
   SelectFavourite(std::min<int32_t>(position, static_cast<int32_t>(order.size()) - 1));
 }
 
 void ListForm::MoveShownFavourite(int32_t position) {
-  const int32_t from = table_.PositionOf(table_.show_scj());
+  const int32_t from = Table().PositionOf(Table().show_scj());
   if (from < 0 || position < 0 || position == from ||
-      position >= static_cast<int32_t>(table_.order().size()))
+      position >= static_cast<int32_t>(Table().order().size()))
     return;
-  table_.SwapFavourites(from, position);
+  Table().SwapFavourites(from, position);
   EnsureFavouriteVisible(position);
   InvalidateRect(Places().panel);
 }
@@ -167,19 +184,19 @@ void ListForm::OpenListFile(const std::wstring& path) {
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   std::optional<pl::ListFile> list = ReadListFileAt(path);
   if (!list) return;
-  if (!table_.shown()) {
-    const int32_t slot = table_.AddFavourite(AnsiToUtf8(list->name));
+  if (!Table().shown()) {
+    const int32_t slot = Table().AddFavourite(AnsiToUtf8(list->name));
     if (slot < 0) return;
-    table_.Show(slot);
+    Table().Show(slot);
   }
-  Fill(*table_.shown(), std::move(*list));
+  Fill(*Table().shown(), std::move(*list));
   top_row_ = 0;
   Changed();
 }
 
 void ListForm::SaveListFile(const std::wstring& given) {
   const std::wstring path = codec::Utf8ToWide(pl::ListSaveName(WideToUtf8(given)));
-  const pl::Favourite* f = table_.shown();
+  const pl::Favourite* f = Table().shown();
   if (!f) return;
   // The shown favourite is the one selected in the panel.
   pl::ListFile list{codec::Utf8ToAnsi(f->title.empty() ? "我的音乐" : f->title), 0, false, false,
@@ -198,22 +215,26 @@ playlist_logic::FavouritesPlaces ListForm::Places() const {
 }
 
 void ListForm::SelectFavourite(int32_t position) {
-  const std::vector<int32_t>& order = table_.order();
+  const std::vector<int32_t>& order = Table().order();
   if (position < 0 || position >= static_cast<int32_t>(order.size())) return;
   EndRename(true);
-  if (order[position] != table_.show_scj()) top_row_ = 0;
-  table_.Show(order[position]);
+  if (order[position] != Table().show_scj()) top_row_ = 0;
+  Table().Show(order[position]);
   EnsureFavouriteVisible(position);
   Changed();
   InvalidateRect(pl::ListArea(size_));
 }
 
 void ListForm::EnsureFavouriteVisible(int32_t position) {
-  const pl::FavouritesPlaces places = Places();
-  const int shown = std::max(1, places.list.Height() / row_height_);
+  EnsureFavouriteVisible(position, Places(), RowHeight());
+}
+
+void ListForm::EnsureFavouriteVisible(int32_t position, const pl::FavouritesPlaces& places,
+                                      int row_height) {
+  const int shown = std::max(1, places.list.Height() / row_height);
   if (position < scj_top_) scj_top_ = position;
   else if (position >= scj_top_ + shown) scj_top_ = position - shown + 1;
-  scj_top_ = std::clamp(scj_top_, 0, std::max(0, static_cast<int>(table_.order().size()) - shown));
+  scj_top_ = std::clamp(scj_top_, 0, std::max(0, static_cast<int>(Table().order().size()) - shown));
 }
 
 void ListForm::SetPanelOpen(bool open) {
@@ -222,7 +243,7 @@ void ListForm::SetPanelOpen(bool open) {
   scj_visible_ = open;
   strip_shown_ = false;
   strip_pressed_ = false;
-  if (open) EnsureFavouriteVisible(table_.PositionOf(table_.show_scj()));
+  if (open) EnsureFavouriteVisible(Table().PositionOf(Table().show_scj()));
   // The rows get the rest of the list area.
   Changed();
   InvalidateRect(pl::ListArea(size_));
@@ -265,14 +286,14 @@ void ListForm::PaintFavourites(HDC dc) const {
     FillRect(dc, &list, normal_bg);
     IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
     SetTextColor(dc, Colour(colours_.current));
-    const std::vector<int32_t>& order = table_.order();
+    const std::vector<int32_t>& order = Table().order();
     for (int i = scj_top_; i < static_cast<int>(order.size()); ++i) {
-      const RECT r = Win(pl::FavouriteItem(places, i, row_height_, scj_top_));
+      const RECT r = Win(pl::FavouriteItem(places, i, RowHeight(), scj_top_));
       if (r.top >= list.bottom) break;
-      HBRUSH bg = order[i] == table_.show_scj() ? selected_bg : normal_bg;
+      HBRUSH bg = order[i] == Table().show_scj() ? selected_bg : normal_bg;
       FillRect(dc, &r, bg);
       FrameRect(dc, &r, bg);
-      const std::wstring name = codec::Utf8ToWide(table_.At(order[i])->title);
+      const std::wstring name = codec::Utf8ToWide(Table().At(order[i])->title);
       ExtTextOutW(dc, r.left, r.top, ETO_CLIPPED, &r, name.c_str(),
                   static_cast<UINT>(name.size()), nullptr);
     }
@@ -301,10 +322,10 @@ bool ListForm::FavouritesButtonDown(int x, int y) {
   const pl::Rect proper{places.strip.right, places.panel.top, places.panel.right, places.panel.bottom};
   if (!proper.Contains(p)) return false;
   panel_focus_ = true;
-  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
-                                   static_cast<int>(table_.order().size()));
+  const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
+                                   static_cast<int>(Table().order().size()));
   if (item >= 0) SelectFavourite(item);
-  table_.drag_flag = true;
+  Table().drag_flag = true;
   drag_ = Drag::Favourites;
   return true;
 }
@@ -313,9 +334,9 @@ bool ListForm::FavouritesMouseMove(int x, int y) {
   const pl::FavouritesPlaces places = Places();
   switch (drag_) {
     case Drag::Favourites: {
-      if (!table_.drag_flag) return true;
-      const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
-                                       static_cast<int>(table_.order().size()));
+      if (!Table().drag_flag) return true;
+      const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
+                                       static_cast<int>(Table().order().size()));
       if (item >= 0) MoveShownFavourite(item);
       return true;
     }
@@ -358,8 +379,8 @@ void ListForm::FavouritesButtonUp(int x, int y, Drag drag) {
 
 bool ListForm::FavouritesKey(WPARAM key) {
   if (!scj_visible_ || !panel_focus_) return false;
-  const int32_t position = table_.PositionOf(table_.show_scj());
-  const int32_t count = static_cast<int32_t>(table_.order().size());
+  const int32_t position = Table().PositionOf(Table().show_scj());
+  const int32_t count = static_cast<int32_t>(Table().order().size());
   switch (key) {
     case VK_DELETE:
       if (count > 1) DeleteShownFavourite();
@@ -384,8 +405,8 @@ void ListForm::FavouritesRightButton(int x, int y) {
   if (!places.list.Contains({x, y})) return;
   // As a list view does: the item under the pointer becomes the selected one.
   panel_focus_ = true;
-  const int item = pl::FavouriteAt(places, y, row_height_, scj_top_,
-                                   static_cast<int>(table_.order().size()));
+  const int item = pl::FavouriteAt(places, y, RowHeight(), scj_top_,
+                                   static_cast<int>(Table().order().size()));
   if (item >= 0) SelectFavourite(item);
 }
 
@@ -393,8 +414,8 @@ bool ListForm::FavouritesWheel(int x, int y, int delta) {
   const pl::FavouritesPlaces places = Places();
   if (!scj_visible_ || shade_ || !places.panel.Contains({x, y})) return false;
   EndRename(true);
-  const int shown = std::max(1, places.list.Height() / row_height_);
-  const int last = std::max(0, static_cast<int>(table_.order().size()) - shown);
+  const int shown = std::max(1, places.list.Height() / RowHeight());
+  const int last = std::max(0, static_cast<int>(Table().order().size()) - shown);
   scj_top_ = std::clamp(scj_top_ - delta / WHEEL_DELTA * 3, 0, last);
   InvalidateRect(places.panel);
   return true;
@@ -407,12 +428,12 @@ bool ListForm::FavouritesContextMenu(int x, int y, bool keyboard) {
   if (keyboard ? !panel_focus_ : !proper.Contains({x, y})) return false;
   POINT at{x, y};
   if (keyboard) {
-    const pl::Rect r = pl::FavouriteItem(places, table_.PositionOf(table_.show_scj()), row_height_, scj_top_);
+    const pl::Rect r = pl::FavouriteItem(places, Table().PositionOf(Table().show_scj()), RowHeight(), scj_top_);
     at = {r.left, r.bottom};
   }
   ClientToScreen(hwnd(), &at);
-  const bool selected = table_.At(table_.show_scj()) != nullptr;
-  const bool several = table_.order().size() >= 2;
+  const bool selected = Table().At(Table().show_scj()) != nullptr;
+  const bool several = Table().order().size() >= 2;
   enum { kNew = 1, kRename, kDelete };
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, kNew, L"添加新的（Music）收藏夹");
@@ -433,16 +454,16 @@ bool ListForm::FavouritesContextMenu(int x, int y, bool keyboard) {
 
 void ListForm::StartRename() {
   EndRename(true);
-  const int32_t position = table_.PositionOf(table_.show_scj());
+  const int32_t position = Table().PositionOf(Table().show_scj());
   if (!scj_visible_ || shade_ || position < 0) return;
   EnsureFavouriteVisible(position);
   InvalidateRect(pl::ListArea(size_));
   const pl::FavouritesPlaces places = Places();
-  const pl::Rect r = pl::FavouriteItem(places, position, row_height_, scj_top_);
-  const std::wstring name = codec::Utf8ToWide(table_.At(table_.show_scj())->title);
+  const pl::Rect r = pl::FavouriteItem(places, position, RowHeight(), scj_top_);
+  const std::wstring name = codec::Utf8ToWide(Table().At(Table().show_scj())->title);
   rename_edit_ = CreateWindowExW(0, L"EDIT", name.c_str(),
                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left,
-                                 r.top - 2, std::max(40, places.list.Width()), row_height_ + 4,
+                                 r.top - 2, std::max(40, places.list.Width()), RowHeight() + 4,
                                  hwnd(), nullptr, instance_, nullptr);
   if (!rename_edit_) return;
   SendMessageW(rename_edit_, WM_SETFONT, reinterpret_cast<WPARAM>(row_font_), FALSE);
@@ -465,7 +486,7 @@ void ListForm::EndRename(bool keep) {
     const std::string name = WideToUtf8(text);
     // An empty name keeps the old one.
     if (!Trimmed(name).empty())
-      if (pl::Favourite* f = table_.At(table_.show_scj())) f->title = name;
+      if (pl::Favourite* f = Table().At(Table().show_scj())) f->title = name;
   }
   if (GetFocus() == edit) SetFocus(hwnd());
   SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(rename_proc_));

@@ -10,6 +10,7 @@
 #include "common/text_codec_win.h"
 #include "skinplugin/base/host_link_win.h"
 #include "skinplugin/base/plugin_config.h"
+#include "skinplugin/playlist/list_files_win.h"
 #include "skinplugin/skin/main_skin_win.h"
 
 namespace playlist_ui {
@@ -76,16 +77,13 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
                                  form->size_.width, form->size_.height))
     return nullptr;
   form->elements().resize(kElementCount);
-  form->LoadFavourites();
-  if (form->table_.order().empty()) {
-    for (const char* title : pl::kDefaultFavourites) form->table_.AddFavourite(title);
-    form->table_.Show(form->table_.order().front());
-  }
-  form->EnsureFavouriteVisible(form->table_.PositionOf(form->table_.show_scj()));
+  form->favourites_folder_ = FavouritesFolder();
+  form->creation_places_ = form->Places();
+  form->creation_row_height_ = form->RowHeight();
+  form->favourites_pending_ = true;
   form->parked_ = true;
   SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
                -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(form->hwnd(), SW_SHOWNOACTIVATE);
   return form;
 }
 
@@ -114,9 +112,9 @@ void ListForm::ReadSettings() {
   ini.PrepareForAccess();
   RECT main_rect{};
   GetWindowRect(main_.hwnd(), &main_rect);
-  auto read = [&](const char* key) { return ini.ReadInt(base::kListSection, key); };
-  const pl::ListFormKeys keys{read("top"), read("left"), read("width"), read("height"),
-                              read("scj_width"), read("scj_visible")};
+  const auto read = ini.ReadInts(base::kListSection,
+                                 {"top", "left", "width", "height", "scj_width", "scj_visible"});
+  const pl::ListFormKeys keys{read[0], read[1], read[2], read[3], read[4], read[5]};
   const pl::ListFormPlace place = pl::PlaceFromKeys(
       keys, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
       {main_rect.right - main_rect.left, main_rect.bottom - main_rect.top});
@@ -144,7 +142,7 @@ void ListForm::WriteSettings() const {
 
 void ListForm::Unpark() {
   if (!parked_) return;
-  ShowWindow(hwnd(), SW_HIDE);
+  if (IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_HIDE);
   SetWindowPos(hwnd(), nullptr, created_at_.x, created_at_.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   parked_ = false;
@@ -227,31 +225,42 @@ void ListForm::CreateRowFont() {
   row_font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, name.c_str());
-  HDC dc = GetDC(hwnd());
-  HGDIOBJ old = SelectObject(dc, row_font_);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd(), dc);
-  row_height_ = std::max(8, static_cast<int>(tm.tmHeight) + 1);
+  row_measured_ = false;
+}
+
+int ListForm::RowHeight() const {
+  // Measured when first needed, not when the skin loads: the first measuring loads the font's
+  // file (a few megabytes for a CJK face), which a start with the playlist closed never needs.
+  if (row_font_ && !row_measured_) {
+    row_measured_ = true;
+    HDC dc = GetDC(hwnd());
+    HGDIOBJ old = SelectObject(dc, row_font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd(), dc);
+    row_height_ = std::max(8, static_cast<int>(tm.tmHeight) + 1);
+  }
+  return row_height_;
 }
 
 // ---- rows ----
 
-int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / row_height_); }
+int ListForm::VisibleRows() const { return std::max(1, pl::ListArea(size_).Height() / RowHeight()); }
 
 int ListForm::RowAt(int y) const {
   const pl::Rect area = RowsArea();
   if (shade_ || y < area.top || y >= area.bottom) return -1;
-  const int row = top_row_ + (y - area.top) / row_height_;
-  const pl::Favourite* f = table_.shown();
+  const int row = top_row_ + (y - area.top) / RowHeight();
+  const pl::Favourite* f = Table().shown();
   return f && f->Has(row) ? row : -1;
 }
 
 void ListForm::ScrollTo(int top_row) {
-  const pl::Favourite* f = table_.shown();
+  const pl::Favourite* f = Table().shown();
   const int count = f ? f->count() : 0;
-  const int last_top = std::max(0, count - VisibleRows());
+  // An empty list scrolls nowhere, whatever the rows' height.
+  const int last_top = count > 0 ? std::max(0, count - VisibleRows()) : 0;
   top_row_ = std::clamp(top_row, 0, last_top);
   // The thumb shows where the rows are.
   const int travel = std::max(0, pl::ScrollTrack(size_).Height() - 18);
@@ -342,24 +351,24 @@ void ListForm::PaintRows(HDC dc) const {
   FillRect(dc, &whole, normal_bg);
   SelectObject(dc, row_font_);
   SetBkMode(dc, TRANSPARENT);
-  const pl::Favourite* f = table_.shown();
+  const pl::Favourite* f = Table().shown();
   // The playing colour only in the favourite that holds the playing entry.
-  const int playing = table_.play_scj() == table_.show_scj() ? table_.PlayingRow() : -1;
+  const int playing = Table().play_scj() == Table().show_scj() ? Table().PlayingRow() : -1;
   // The row's right edge lies 20 past the area, as in a list view whose own scroll bar is
   // kept outside the visible part: the time column ends at the area's edge.
   const int right = area.right + 20;
   for (int row = top_row_; f && row < f->count(); ++row) {
-    const int top = area.top + (row - top_row_) * row_height_;
+    const int top = area.top + (row - top_row_) * RowHeight();
     if (top >= area.bottom) break;
-    RECT r{area.left, top, right, top + row_height_};
+    RECT r{area.left, top, right, top + RowHeight()};
     FillRect(dc, &r, f->selected[row] ? selected_bg : normal_bg);
     SetTextColor(dc, Colour(row == playing ? colours_.current : colours_.normal));
     const std::wstring text = codec::AnsiToWide(pl::RowText(row, f->count(), f->name_list[row]));
-    RECT text_clip{area.left, top, right - 65, top + row_height_};
+    RECT text_clip{area.left, top, right - 65, top + RowHeight()};
     ExtTextOutW(dc, area.left, top, ETO_CLIPPED, &text_clip, text.c_str(),
                 static_cast<UINT>(text.size()), nullptr);
     const std::wstring time = codec::AnsiToWide(pl::TimeText(f->time_list[row]));
-    RECT time_clip{right - 60, top, right - 20, top + row_height_};
+    RECT time_clip{right - 60, top, right - 20, top + RowHeight()};
     ExtTextOutW(dc, right - 55, top, ETO_CLIPPED, &time_clip, time.c_str(),
                 static_cast<UINT>(time.size()), nullptr);
   }
@@ -417,47 +426,47 @@ void ListForm::PaintShadeLabels(HDC dc) const {
 // ---- the main window's link ----
 
 std::optional<main_logic::PlayRequest> ListForm::PlayCommand(bool paused) {
-  std::optional<main_logic::PlayRequest> r = table_.PlayCommand(paused);
+  std::optional<main_logic::PlayRequest> r = Table().PlayCommand(paused);
   InvalidateRows();
   return r;
 }
 
 std::optional<std::string> ListForm::NextEntry(bool shuffle) {
-  std::optional<std::string> r = table_.NextEntry(shuffle);
-  if (const pl::Favourite* f = table_.shown()) EnsureVisible(f->cur_index);
+  std::optional<std::string> r = Table().NextEntry(shuffle);
+  if (const pl::Favourite* f = Table().shown()) EnsureVisible(f->cur_index);
   InvalidateRows();
   return r;
 }
 
 std::optional<std::string> ListForm::PrevEntry(bool shuffle) {
-  std::optional<std::string> r = table_.PrevEntry(shuffle);
-  if (const pl::Favourite* f = table_.shown()) EnsureVisible(f->cur_index);
+  std::optional<std::string> r = Table().PrevEntry(shuffle);
+  if (const pl::Favourite* f = Table().shown()) EnsureVisible(f->cur_index);
   InvalidateRows();
   return r;
 }
 
 void ListForm::StoreLength(std::string_view length_text) {
-  if (table_.StoreLength(length_text)) {
+  if (Table().StoreLength(length_text)) {
     InvalidateRows();
     RefreshLabels();
   }
 }
 
-std::optional<std::string> ListForm::PlayingName() const { return table_.PlayingName(); }
+std::optional<std::string> ListForm::PlayingName() const { return Table().PlayingName(); }
 
 int32_t ListForm::ShownCount() const {
-  const pl::Favourite* f = table_.shown();
+  const pl::Favourite* f = Table().shown();
   return f ? f->count() : 0;
 }
 
 void ListForm::ClearShown() {
-  table_.DeleteAll();
+  Table().DeleteAll();
   Changed();
 }
 
 void ListForm::MakeFirstCurrent() {
   // The first dropped file is about to play from here: the title asks for its name.
-  table_.MakeFirstCurrent();
+  Table().MakeFirstCurrent();
   InvalidateRows();
 }
 
@@ -480,7 +489,7 @@ void ListForm::BlinkTimeDigits(const main_logic::BlinkStep& step) {
 }
 
 void ListForm::RefreshLabels() {
-  const pl::Favourite* f = table_.shown();
+  const pl::Favourite* f = Table().shown();
   if (f && f->Has(f->cur_index)) {
     min_text_ = std::to_wstring(f->cur_index + 1) + L". " + codec::AnsiToWide(f->name_list[f->cur_index]);
     time_text_ = codec::AnsiToWide(pl::TimeText(f->time_list[f->cur_index]));
@@ -529,7 +538,7 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CAPTURECHANGED:
       if (outline_drawn_) DrawOutline();
       drag_ = Drag::None;
-      table_.drag_flag = false;
+      Table().drag_flag = false;
       if (thumb_pressed_) {
         thumb_pressed_ = false;
         InvalidateRows();
@@ -566,12 +575,12 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       CloseWindow();  // hidden, never destroyed, by the user
       return 0;
     case kMsgQueryRows: {
-      const pl::Favourite* f = table_.shown();
+      const pl::Favourite* f = Table().shown();
       const int row = static_cast<int>(wparam);
       const pl::Rect area = RowsArea();
-      const int top = area.top + (row - top_row_) * row_height_;
-      if (!f || shade_ || !f->Has(row) || row < top_row_ || top + row_height_ > area.bottom) return -1;
-      if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + row_height_};
+      const int top = area.top + (row - top_row_) * RowHeight();
+      if (!f || shade_ || !f->Has(row) || row < top_row_ || top + RowHeight() > area.bottom) return -1;
+      if (auto* r = reinterpret_cast<RECT*>(lparam)) *r = {area.left, top, area.right, top + RowHeight()};
       return f->count();
     }
     case WM_MOUSELEAVE:
@@ -580,18 +589,18 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgQueryFavourite: {
       const pl::FavouritesPlaces places = Places();
       const int index = static_cast<int>(wparam);
-      const int count = static_cast<int>(table_.order().size());
-      const pl::Rect r = pl::FavouriteItem(places, index, row_height_, scj_top_);
+      const int count = static_cast<int>(Table().order().size());
+      const pl::Rect r = pl::FavouriteItem(places, index, RowHeight(), scj_top_);
       if (!scj_visible_ || shade_) return -1;
       auto* out = reinterpret_cast<RECT*>(lparam);
       if (out && index >= scj_top_ && index < count && r.bottom <= places.list.bottom) *out = Win(r);
-      return count | ((table_.PositionOf(table_.show_scj()) + 1) << 16);
+      return count | ((Table().PositionOf(Table().show_scj()) + 1) << 16);
     }
     case kMsgQueryMenu:
       return open_menu_ < 0 ? -1 : MAKELONG(open_menu_, menu_item_);
     case kMsgQueryState:
       return (shade_ ? 1 : 0) | (main_.dock().docked ? 2 : 0) |
-             (table_.play_scj() == table_.show_scj() ? (table_.PlayingRow() + 1) << 16 : 0);
+             (Table().play_scj() == Table().show_scj() ? (Table().PlayingRow() + 1) << 16 : 0);
     default:
       return SkinnedWindow::OnMessage(message, wparam, lparam);
   }
@@ -626,7 +635,7 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
   if (active_ && (pl::ShadeButton(s).Contains(p) || pl::CloseButton(s).Contains(p))) {
     pressed_caption_button_ = pl::ShadeButton(s).Contains(p) ? 1 : 2;
     caption_button_held_ = pressed_caption_button_;
-    table_.drag_flag = true;
+    Table().drag_flag = true;
     drag_ = Drag::CaptionButton;
     InvalidateRect({0, 0, s.width, 14});
     return;
@@ -648,22 +657,22 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
     const int row = RowAt(y);
     if (RowsArea().Contains(p)) {
       panel_focus_ = false;
-      pl::Favourite* f = table_.shown();
+      pl::Favourite* f = Table().shown();
       if (row >= 0 && f) {
         if (keys & MK_CONTROL) {
           f->selected[row] = !f->selected[row];
         } else if (keys & MK_SHIFT) {
           const int anchor = std::max(0, f->FirstSelected());
-          table_.SelectAll(false);
+          Table().SelectAll(false);
           for (int i = std::min(anchor, row); i <= std::max(anchor, row); ++i) f->selected[i] = true;
         } else {
           // The pressed row alone: the one a drag carries.
-          table_.SelectOnly(row);
+          Table().SelectOnly(row);
         }
       } else {
-        table_.SelectAll(false);
+        Table().SelectAll(false);
       }
-      table_.drag_flag = true;
+      Table().drag_flag = true;
       drag_ = Drag::Rows;
       InvalidateRows();
       return;
@@ -699,7 +708,7 @@ void ListForm::OnDoubleClick(int x, int y) {
 }
 
 void ListForm::PlayRow() {
-  const std::optional<std::string> path = table_.PlaySelected();
+  const std::optional<std::string> path = Table().PlaySelected();
   if (!path) return;
   InvalidateRows();
   RefreshLabels();
@@ -755,11 +764,11 @@ void ListForm::OnMouseMove(int x, int y) {
       break;
     }
     case Drag::Rows:
-      if (table_.drag_flag) {
+      if (Table().drag_flag) {
         const int row = RowAt(y);
-        const pl::Favourite* f = table_.shown();
+        const pl::Favourite* f = Table().shown();
         if (row >= 0 && f && f->FirstSelected() != row) {
-          table_.SwapRows(row);
+          Table().SwapRows(row);
           InvalidateRows();
         }
       }
@@ -769,7 +778,7 @@ void ListForm::OnMouseMove(int x, int y) {
       const int travel = std::max(0, track.Height() - 18);
       thumb_offset_ = std::clamp(y - grab_thumb_, 0, travel);
       // The rows follow the thumb.
-      const pl::Favourite* f = table_.shown();
+      const pl::Favourite* f = Table().shown();
       const int last_top = std::max(0, (f ? f->count() : 0) - VisibleRows());
       top_row_ = travel > 0 ? (thumb_offset_ * last_top + travel / 2) / travel : 0;
       InvalidateRows();
@@ -798,7 +807,7 @@ void ListForm::OnMouseMove(int x, int y) {
 void ListForm::OnButtonUp(int x, int y) {
   const Drag drag = drag_;
   drag_ = Drag::None;
-  table_.drag_flag = false;
+  Table().drag_flag = false;
   if (drag == Drag::Resize && resized_) {
     if (outline_drawn_) DrawOutline();
     // The outline's size gives the tiles back.
@@ -832,14 +841,14 @@ void ListForm::DrawOutline() {
 
 void ListForm::OnKey(WPARAM key) {
   if (FavouritesKey(key)) return;
-  pl::Favourite* f = table_.shown();
+  pl::Favourite* f = Table().shown();
   if (!f) return;
   switch (key) {
     case VK_RETURN:
       PlayRow();
       return;
     case VK_DELETE:
-      table_.DeleteSelected();
+      Table().DeleteSelected();
       Changed();
       return;
     case VK_UP:
@@ -847,7 +856,7 @@ void ListForm::OnKey(WPARAM key) {
       if (f->count() == 0) return;
       const int from = f->FirstSelected();
       const int row = std::clamp(from < 0 ? 0 : from + (key == VK_UP ? -1 : 1), 0, f->count() - 1);
-      table_.SelectOnly(row);
+      Table().SelectOnly(row);
       EnsureVisible(row);
       InvalidateRows();
       return;
@@ -881,7 +890,7 @@ void ListForm::OnDropFiles(HDROP drop) {
     // The shell inserts the file through insert_file before the send returns.
     if (!TellPath(host::HM_INSERT_FILE, path, row >= 0 ? row : before)) return;
     const int32_t after = ShownCount();
-    table_.AfterDrop(row, before, after);
+    Table().AfterDrop(row, before, after);
     // Later files go in front of the same row, so they keep their order.
     if (row >= 0) row += after - before;
   }
@@ -924,27 +933,27 @@ bool ListForm::RunMenuItem(int item) {
       Changed();
       return true;
     case 11:  // remove: all, crop, selected
-      table_.DeleteAll();
+      Table().DeleteAll();
       done();
       return true;
     case 12:
-      table_.DeleteUnselected();
+      Table().DeleteUnselected();
       done();
       return true;
     case 13:
-      table_.DeleteSelected();
+      Table().DeleteSelected();
       done();
       return true;
     case 20:  // select: invert, none, all
-      table_.InvertSelection();
+      Table().InvertSelection();
       done();
       return true;
     case 21:
-      table_.SelectAll(false);
+      Table().SelectAll(false);
       done();
       return true;
     case 22:
-      table_.SelectAll(true);
+      Table().SelectAll(true);
       done();
       return true;
     case 31:  // misc: file information

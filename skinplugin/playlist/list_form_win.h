@@ -61,15 +61,17 @@ PlaylistSkinFiles LoadPlaylistSkinFiles(skin::SkinSource& source, HMODULE module
 
 class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink {
  public:
-  // Created owned by the main window, parked at minus the screen size and shown there; reads
-  // "SKINS LISTFORM" and makes the default favourites.
+  // Created owned by the main window, parked at minus the screen size and hidden (nothing
+  // would show off screen, and mapping it there and back cost every start two round trips to
+  // the window server); reads "SKINS LISTFORM" and makes the default favourites.
   static std::unique_ptr<ListForm> Create(HINSTANCE instance, main_ui::MainForm& main,
                                           playlist_logic::ShuffleRandom& random);
   // Writes "SKINS LISTFORM" (once the window was ever placed by a skin), then goes.
   ~ListForm() override;
 
   bool parked() const { return parked_; }
-  // Hides the window and puts it back where it was created; clears the parked mark.
+  // Hides the window (shown while parked only when asked to) and puts it back where it was
+  // created; clears the parked mark.
   void Unpark();
   // Callers that re-apply a skin lower the window by 20 pixels first; the tile rule then gives
   // the same height back.
@@ -80,14 +82,17 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool shade() const { return shade_; }
   void set_shade(bool on) { shade_ = on; }
 
-  playlist_logic::SlotTable& table() { return table_; }
+  playlist_logic::SlotTable& table() { return Table(); }
   // After a change of the shown favourite's entries from outside (the exports).
   void Changed();
 
   // ---- favourites and list files (favourites_win.cpp) ----
   // The favourites folder's "*.scj" files become favourites, in name order; the one stored as
   // selected is shown and the one stored as playing holds the playing entry again.
+  // Reads the favourites folder (the default favourites when it holds none); Table() calls it
+  // once, when the favourites are first needed.
   void LoadFavourites();
+  playlist_logic::SlotTable& Table() const;
   // Each favourite to "MY SCJ_<position>.scj"; then the folder's other "MY SCJ_" files go, so
   // a deleted favourite does not come back.
   void SaveFavourites() const;
@@ -154,6 +159,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void SetPanelOpen(bool open);
   void HideStrip();
   void EnsureFavouriteVisible(int32_t position);
+  void EnsureFavouriteVisible(int32_t position, const playlist_logic::FavouritesPlaces& places,
+                              int row_height);
   void StartRename();
   void EndRename(bool keep);
   static LRESULT CALLBACK RenameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
@@ -161,7 +168,7 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void WriteSettings() const;
   void UpdateElements();
   void CreateRowFont();
-  int RowHeight() const { return row_height_; }
+  int RowHeight() const;
   int VisibleRows() const;
   int RowAt(int y) const;  // -1 outside the rows
   void ScrollTo(int top_row);
@@ -203,7 +210,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   HGDIOBJ sheet_original_ = nullptr;
   playlist_logic::PlaylistColours colours_;
   HFONT row_font_ = nullptr;
-  int row_height_ = 13;
+  mutable int row_height_ = 13;  // until a skin's font is measured
+  mutable bool row_measured_ = false;
   mutable skin::BuiltInCursors built_in_cursors_;
   std::array<skin::SkinCursor, skin::layout::CURSOR_COUNT> skin_cursors_;
 
@@ -217,6 +225,9 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   bool active_ = false;
   int scj_width_ = 73;
   std::wstring favourites_folder_;
+  bool favourites_pending_ = false;  // not read yet
+  playlist_logic::FavouritesPlaces creation_places_{};
+  int creation_row_height_ = 13;
   int scj_top_ = 0;             // the first favourite shown in the panel
   bool panel_focus_ = false;    // keys go to the panel after a press in it
   bool strip_shown_ = false;    // the closed panel's strip, under the pointer

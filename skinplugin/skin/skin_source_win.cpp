@@ -27,11 +27,27 @@ SkinSource SkinSource::Archive(const std::wstring& archive) {
     }
     return source;
   }
+  // Each file is unpacked when a loader first reads it; the archive's bytes stay for that.
+  if (source.lazy_.Open(bytes)) {
+    source.archive_ = std::move(bytes);
+    source.lazy_open_ = true;
+    return source;
+  }
   source.report_.archive = ExtractAllFlat(bytes, source.entries_).problems;
   return source;
 }
 
+void SkinSource::CheckUnread() {
+  if (!lazy_open_) return;
+  lazy_.CheckRest();
+  report_.archive = lazy_.Problems();
+  lazy_ = LazyZip();
+  lazy_open_ = false;
+  archive_ = {};
+}
+
 bool SkinSource::Has(std::string_view name) const {
+  if (lazy_open_) return lazy_.Has(name);
   return folder_ ? folder_->Find(name).has_value() : entries_.Find(name) != nullptr;
 }
 
@@ -41,6 +57,7 @@ bool SkinSource::Read(std::string_view name, std::vector<uint8_t>& out) const {
     const std::optional<std::wstring> path = folder_->Find(name);
     return path && ReadWholeFile(*path, kMaxSkinFileBytes, out);
   }
+  if (lazy_open_) return lazy_.Read(name, kMaxSkinFileBytes, out);
   const MemorySink::File* file = entries_.Find(name);
   if (!file || file->bytes.size() > kMaxSkinFileBytes) return false;
   out = file->bytes;

@@ -40,9 +40,15 @@ class SkinSource {
   SkinSource() = default;
   // A folder, with or without a final separator; one that does not exist holds nothing.
   static SkinSource Folder(const std::wstring& folder);
-  // The archive file read whole and unpacked in memory (the ZIP reader's bounds apply). What
-  // the reader found wrong goes into report(); whatever could be unpacked is there.
+  // The archive file read whole and unpacked in memory (the ZIP reader's bounds apply), each
+  // file when first read. What the reader found wrong goes into report() - all of it only after
+  // CheckUnread(); whatever could be unpacked is there.
   static SkinSource Archive(const std::wstring& archive);
+
+  // Unpacks (and drops) the archive's files no loader read, so that report() names every
+  // damaged one, as unpacking the whole archive would; then lets the archive go. Call it once
+  // the loads are done.
+  void CheckUnread();
 
   // Whether the skin holds a file of that name (ASCII, any letter case).
   bool Has(std::string_view name) const;
@@ -60,7 +66,12 @@ class SkinSource {
 
  private:
   std::optional<SkinFolder> folder_;
-  MemorySink entries_;  // an archive's files
+  MemorySink entries_;  // an archive's files, when it had to be unpacked whole
+  // Otherwise the archive, unpacked a file at a time (Has and Read unpack: the loaders are
+  // the only callers and call them on the UI thread).
+  std::vector<uint8_t> archive_;
+  mutable LazyZip lazy_;
+  bool lazy_open_ = false;
   SkinReport report_;
   PixelBudget budget_;
 };

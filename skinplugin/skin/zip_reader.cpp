@@ -102,6 +102,54 @@ class Inflater {
   size_t consumed_ = 0;
 };
 
+// One entry's data in the archive, its checks that need no unpacking passed.
+struct Packed {
+  std::span<const uint8_t> input;
+  uint16_t method = 0;
+  uint32_t crc = 0;
+  uint64_t size = 0;  // unpacked, as the directory says
+};
+
+bool CrcMatches(std::span<const uint8_t> content, uint32_t crc) {
+  return crc32_z(crc32_z(0, nullptr, 0), content.data(), content.size()) == crc;
+}
+
+// Unpacks and checks one entry; `inflated` is charged with all inflate output. On success
+// `content` holds the entry's bytes: in the archive, or in the inflater until its next run.
+std::optional<ZipProblem> Unpack(const Packed& p, Inflater& inflater, uint64_t& inflated,
+                                 std::span<const uint8_t>& content) {
+  if (p.method == kMethodStored) {
+    inflated += p.input.size();
+    content = p.input;
+  } else {
+    if (inflater.Run(p.input, p.size, true, inflated) != InflateStatus::kOk ||
+        inflater.output().size() != p.size)
+      return ZipProblem::kEntryDamaged;
+    content = inflater.output();
+  }
+  if (!CrcMatches(content, p.crc)) return ZipProblem::kCrcMismatch;
+  return std::nullopt;
+}
+
+// An archive as LazyZip keeps it: where each entry's data is, and what was found wrong with
+// the archive (head) and with each directory entry (at most one problem each).
+struct LazyListing {
+  struct Slot {
+    EntryName name;
+    std::string stored_name;
+    size_t entry = 0;  // index in the directory
+    Packed packed;
+    enum class State : uint8_t { kUnread, kGood, kBad } state = State::kUnread;
+  };
+  std::vector<Slot> slots;
+  std::vector<ZipIssue> head;
+  std::vector<std::optional<ZipIssue>> per_entry;
+};
+
+// Skins hold a few dozen files; finding duplicate names is quadratic, so many more go the
+// ordinary way.
+constexpr size_t kLazyMaxEntries = 256;
+
 class Extractor {
  public:
   Extractor(std::span<const uint8_t> archive, FileSink& sink, ZipResult& result)
@@ -113,6 +161,47 @@ class Extractor {
     if (!end) return Recover();
     if (!ReadDirectory(*end)) return;
     for (const Entry& e : entries_) Extract(e);
+  }
+
+  // LazyZip's start: the directory read and every entry located, nothing unpacked. False when
+  // only extraction in order gives the archive's result (see LazyZip).
+  bool LocateAll(LazyListing& out) {
+    listing_ = true;
+    if (bytes_.size() > kZipMaxArchiveBytes) return false;
+    const std::optional<size_t> end = FindEndRecord();
+    if (!end) return false;
+    const bool go_on = ReadDirectory(*end);
+    if (needs_order_ || entries_.size() > kLazyMaxEntries) return false;
+    // Entries that do not depend on each other: none finds another of its name already there,
+    // and none can meet the total bound, whatever the others unpack to.
+    uint64_t total = 0;
+    std::vector<EntryName> names;
+    for (const Entry& e : entries_) {
+      if (e.uncompressed <= kZipMaxEntryBytes) total += e.uncompressed + 1;
+      const ReducedName reduced = ReduceEntryName(e.stored_name);
+      if (reduced.verdict != NameVerdict::kFile) continue;
+      EntryName name{reduced.name, (e.flags & kFlagUtf8) != 0};
+      for (const EntryName& seen : names)
+        if (SameFileName(seen, name)) return false;
+      names.push_back(std::move(name));
+    }
+    if (total > kZipMaxTotalBytes) return false;
+    out.head = std::move(result_.problems);
+    result_.problems.clear();
+    if (!go_on) return true;
+    out.per_entry.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      LazyListing::Slot slot;
+      if (Locate(entries_[i], slot.name, slot.packed)) {
+        slot.entry = i;
+        slot.stored_name = entries_[i].stored_name;
+        out.slots.push_back(std::move(slot));
+      } else if (!result_.problems.empty()) {
+        out.per_entry[i] = std::move(result_.problems.back());
+        result_.problems.clear();
+      }
+    }
+    return true;
   }
 
  private:
@@ -165,6 +254,10 @@ class Extractor {
           !bytes_.Has(at + kCentralSize, uint64_t(bytes_.U16(at + 28)) + bytes_.U16(at + 30) + bytes_.U16(at + 32))) {
         if (entries_.empty()) {
           // Nothing usable in the directory: read the entries one after another instead.
+          if (listing_) {
+            needs_order_ = true;
+            return false;
+          }
           Recover();
           return false;
         }
@@ -237,27 +330,33 @@ class Extractor {
     return true;
   }
 
-  void Extract(const Entry& e) {
-    EntryName name;
-    if (!Admit(e, name)) return;
+  // The checks of one entry that need no unpacking, in the order extraction makes them. False
+  // when the entry is skipped (reported where it is a problem).
+  bool Locate(const Entry& e, EntryName& name, Packed& packed) {
+    if (!Admit(e, name)) return false;
     const uint64_t at = e.local_offset;
-    if (!bytes_.Has(at, kLocalSize) || bytes_.U32(at) != kLocalSig) return Report(ZipProblem::kEntryDamaged, e.stored_name);
+    if (!bytes_.Has(at, kLocalSize) || bytes_.U32(at) != kLocalSig) return Skip(ZipProblem::kEntryDamaged, e);
     const uint64_t data = at + kLocalSize + uint64_t(bytes_.U16(at + 26)) + bytes_.U16(at + 28);
     // Well-formed entries never share data, so their compressed sizes add up to less than the
     // archive; more means entries overlap, the trick that turns one stream into many bombs.
     compressed_ += e.compressed;
     if (!bytes_.Has(data, e.compressed) || compressed_ > bytes_.size())
-      return Report(ZipProblem::kEntryDamaged, e.stored_name);
-    const std::span<const uint8_t> input = bytes_.Sub(static_cast<size_t>(data), static_cast<size_t>(e.compressed));
-    if (e.method == kMethodStored) {
-      if (e.compressed != e.uncompressed) return Report(ZipProblem::kEntryDamaged, e.stored_name);
-      inflated_ += input.size();
-      return Deliver(e, name, input, e.crc);
-    }
-    if (inflater_.Run(input, e.uncompressed, true, inflated_) != InflateStatus::kOk ||
-        inflater_.output().size() != e.uncompressed)
-      return Report(ZipProblem::kEntryDamaged, e.stored_name);
-    Deliver(e, name, inflater_.output(), e.crc);
+      return Skip(ZipProblem::kEntryDamaged, e);
+    packed = {bytes_.Sub(static_cast<size_t>(data), static_cast<size_t>(e.compressed)), e.method, e.crc,
+              e.uncompressed};
+    if (e.method == kMethodStored && e.compressed != e.uncompressed) return Skip(ZipProblem::kEntryDamaged, e);
+    return true;
+  }
+
+  void Extract(const Entry& e) {
+    EntryName name;
+    Packed packed;
+    if (!Locate(e, name, packed)) return;
+    std::span<const uint8_t> content;
+    if (const std::optional<ZipProblem> p = Unpack(packed, inflater_, inflated_, content))
+      return Report(*p, e.stored_name);
+    if (!sink_.Write(name, content)) return Report(ZipProblem::kWriteFailed, e.stored_name);
+    result_.written.push_back(name);
   }
 
   // A recovered entry whose sizes follow its data: inflate to the end of the stream, then
@@ -285,12 +384,13 @@ class Extractor {
   }
 
   void Deliver(const Entry& e, const EntryName& name, std::span<const uint8_t> content, uint32_t crc) {
-    const uLong actual = crc32_z(crc32_z(0, nullptr, 0), content.data(), content.size());
-    if (actual != crc) return Report(ZipProblem::kCrcMismatch, e.stored_name);
+    if (!CrcMatches(content, crc)) return Report(ZipProblem::kCrcMismatch, e.stored_name);
     if (!sink_.Write(name, content)) return Report(ZipProblem::kWriteFailed, e.stored_name);
     result_.written.push_back(name);
   }
 
+  bool listing_ = false;      // LocateAll: never extract
+  bool needs_order_ = false;  // LocateAll found no directory to read
   Bytes bytes_;
   FileSink& sink_;
   ZipResult& result_;
@@ -329,6 +429,86 @@ const char* ZipProblemText(ZipProblem p) {
     case ZipProblem::kWriteFailed: return "无法写入解压的文件";
   }
   return "";
+}
+
+struct LazyZip::Impl {
+  LazyListing listing;
+  Inflater inflater;
+  uint64_t inflated = 0;  // not bounded here: Open admits only archives far from the bound
+  const LazyListing::Slot* cached = nullptr;  // whose bytes `content` holds
+  std::span<const uint8_t> content;
+
+  // The first good entry the name finds, as a lookup among the extracted files would: entries
+  // are unpacked to tell, since a name may find several (see SameFileName).
+  LazyListing::Slot* FindGood(std::string_view name) {
+    const EntryName wanted{std::string(name), true};
+    for (LazyListing::Slot& s : listing.slots)
+      if (SameFileName(s.name, wanted) && Unpacked(s)) return &s;
+    return nullptr;
+  }
+
+  // Unpacks and checks the entry once more unless its bytes are at hand; a damaged entry is
+  // reported once.
+  bool Unpacked(LazyListing::Slot& s) {
+    using State = LazyListing::Slot::State;
+    if (cached == &s) return true;
+    if (s.state == State::kBad) return false;
+    cached = nullptr;
+    std::span<const uint8_t> bytes;
+    if (const std::optional<ZipProblem> p = Unpack(s.packed, inflater, inflated, bytes)) {
+      s.state = State::kBad;
+      listing.per_entry[s.entry] = ZipIssue{*p, s.stored_name};
+      return false;
+    }
+    s.state = State::kGood;
+    cached = &s;
+    content = bytes;
+    return true;
+  }
+};
+
+LazyZip::LazyZip() = default;
+LazyZip::~LazyZip() = default;
+LazyZip::LazyZip(LazyZip&&) noexcept = default;
+LazyZip& LazyZip::operator=(LazyZip&&) noexcept = default;
+
+bool LazyZip::Open(std::span<const uint8_t> archive) {
+  impl_.reset();
+  auto impl = std::make_unique<Impl>();
+  MemorySink none;
+  ZipResult unused;
+  if (!Extractor(archive, none, unused).LocateAll(impl->listing)) return false;
+  impl_ = std::move(impl);
+  return true;
+}
+
+bool LazyZip::Has(std::string_view name) {
+  return impl_ && impl_->FindGood(name);
+}
+
+bool LazyZip::Read(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!impl_) return false;
+  const LazyListing::Slot* s = impl_->FindGood(name);
+  if (!s || s->packed.size > max_bytes) return false;
+  out.assign(impl_->content.begin(), impl_->content.end());
+  return true;
+}
+
+void LazyZip::CheckRest() {
+  if (!impl_) return;
+  for (LazyListing::Slot& s : impl_->listing.slots)
+    if (s.state == LazyListing::Slot::State::kUnread) impl_->Unpacked(s);
+  impl_->cached = nullptr;
+  impl_->inflater = Inflater();
+}
+
+std::vector<ZipIssue> LazyZip::Problems() const {
+  if (!impl_) return {};
+  std::vector<ZipIssue> out = impl_->listing.head;
+  for (const std::optional<ZipIssue>& issue : impl_->listing.per_entry)
+    if (issue) out.push_back(*issue);
+  return out;
 }
 
 bool MemorySink::Exists(const EntryName& name) {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,6 +71,34 @@ struct ZipResult {
 // archive: the whole file. Callers read at most kZipMaxArchiveBytes + 1 bytes of it; a longer
 // buffer is refused with kArchiveTooLarge and nothing is written.
 ZipResult ExtractAllFlat(std::span<const uint8_t> archive, FileSink& sink);
+
+// The same archive with each entry unpacked only when it is first asked for, for a reader that
+// needs some of the files once each (a skin load reads about 30 of a skin's 40): nothing is
+// kept unpacked beyond the file being read. The result equals ExtractAllFlat's: a name holds
+// the bytes extraction would write, and after CheckRest() (which unpacks and drops the entries
+// never read) Problems() is the list extraction would report, in its order. Open() refuses
+// archives whose result depends on the order of unpacking (no usable directory, two entries of
+// one name, unpacked sizes near kZipMaxTotalBytes, more than 256 entries): extract those.
+// Ownership: the archive's bytes must outlive the object and stay where they are.
+class LazyZip {
+ public:
+  LazyZip();
+  ~LazyZip();
+  LazyZip(LazyZip&&) noexcept;
+  LazyZip& operator=(LazyZip&&) noexcept;
+
+  bool Open(std::span<const uint8_t> archive);
+  // Whether a good file of that name is there (without regard to case); unpacks it to know.
+  bool Has(std::string_view name);
+  // The file's bytes; false when absent, damaged or larger than max_bytes.
+  bool Read(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out);
+  void CheckRest();
+  std::vector<ZipIssue> Problems() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // A short Chinese text (UTF-8) for a message box line about one problem.
 const char* ZipProblemText(ZipProblem p);

@@ -30,5 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Require(total <= skin::kZipMaxTotalBytes);
   for (const skin::ZipIssue& issue : r.problems) Require(skin::ZipProblemText(issue.problem)[0] != '\0');
+  // Unpacking on demand, where it takes the archive, gives the same files and problems.
+  skin::LazyZip lazy;
+  if (lazy.Open({data, size})) {
+    std::vector<uint8_t> out;
+    // Looked up by each written name as the loaders look files up (a name may find another
+    // file, or none: the lookup takes it as UTF-8).
+    for (const skin::MemorySink::File& f : sink.files) {
+      const skin::MemorySink::File* found = sink.Find(f.name.bytes);
+      const bool read = lazy.Read(f.name.bytes, skin::kZipMaxEntryBytes, out);
+      Require(read == (found != nullptr) && lazy.Has(f.name.bytes) == read);
+      if (read) Require(out == found->bytes);
+    }
+    lazy.CheckRest();
+    const std::vector<skin::ZipIssue> lazy_problems = lazy.Problems();
+    Require(lazy_problems.size() == r.problems.size());
+    for (size_t i = 0; i < lazy_problems.size(); ++i)
+      Require(lazy_problems[i].problem == r.problems[i].problem && lazy_problems[i].entry == r.problems[i].entry);
+  }
   return 0;
 }

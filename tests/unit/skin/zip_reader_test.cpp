@@ -314,6 +314,181 @@ TEST(ExtractAllFlat, EveryTruncationIsSafe) {
   }
 }
 
+std::vector<std::pair<ZipProblem, std::string>> Issues(const std::vector<ZipIssue>& issues) {
+  std::vector<std::pair<ZipProblem, std::string>> out;
+  for (const ZipIssue& i : issues) out.emplace_back(i.problem, i.entry);
+  return out;
+}
+
+// Unpacking on demand must give what extraction gives: the same bytes under every name, no
+// file that extraction skips, and - after the unread rest is checked - the same problems in
+// the same order, whichever files were read first (here: the last first, then every second).
+void ExpectLazyEqualsExtraction(const std::vector<uint8_t>& zip, const std::vector<std::string>& also_ask,
+                                const char* note) {
+  MemorySink sink;
+  const ZipResult eager = ExtractAllFlat(zip, sink);
+  LazyZip lazy;
+  ASSERT_TRUE(lazy.Open(zip)) << note;
+  std::vector<uint8_t> out;
+  // A lookup by name, as the loaders make it, finds what it finds among the extracted files.
+  auto expect_same = [&](const std::string& name) {
+    const MemorySink::File* found = sink.Find(name);
+    EXPECT_EQ(lazy.Has(name), found != nullptr) << note << ": " << name;
+    EXPECT_EQ(lazy.Read(name, kZipMaxEntryBytes, out), found != nullptr) << note << ": " << name;
+    if (found) EXPECT_TRUE(out == found->bytes) << note << ": " << name;
+  };
+  for (size_t i = sink.files.size(); i-- > 0;) {
+    if (i % 2 == 1 && i + 1 != sink.files.size()) continue;
+    expect_same(sink.files[i].name.bytes);
+  }
+  for (const std::string& name : also_ask) expect_same(name);
+  lazy.CheckRest();
+  EXPECT_EQ(Issues(lazy.Problems()), Issues(eager.problems)) << note;
+  // What was not read before the check is still there, and as extraction left it.
+  for (const MemorySink::File& f : sink.files) expect_same(f.name.bytes);
+  EXPECT_EQ(Issues(lazy.Problems()), Issues(eager.problems)) << note << " (read again)";
+}
+
+TEST(LazyZip, GivesWhatExtractionGives) {
+  struct Case {
+    const char* note;
+    std::vector<uint8_t> zip;
+    std::vector<std::string> also_ask;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a skin in a sub-folder", SkinArchive(), {"PLEDIT.TXT", "Main.Bmp", "MySkin", "none.bmp"}});
+  {
+    std::vector<uint8_t> zip(1000, 'X');
+    const std::vector<uint8_t> archive = SkinArchive();
+    zip.insert(zip.end(), archive.begin(), archive.end());
+    cases.push_back({"data in front", zip, {}});
+  }
+  cases.push_back({"empty archive", ZipWriter().Finish(), {"main.bmp"}});
+  {
+    // Every kind of bad entry among good ones, read in another order than stored.
+    const std::vector<ZipEntry> bad = {
+        {.name = "crc.bmp", .content = Bytes("data"), .crc = 0x12345678},
+        {.name = "crc-stored.bmp", .content = Bytes("data"), .deflate = false, .crc = 1},
+        {.name = "encrypted.bmp", .content = Bytes("data"), .flags = 1},
+        {.name = "bzip2.bmp", .content = Bytes("data"), .method = 12},
+        {.name = "short.bmp", .content = Bytes("data data"), .declared_size = 4},
+        {.name = "long.bmp", .content = Bytes("data"), .declared_size = 400},
+        {.name = "stored-sizes.bmp", .content = Bytes("data"), .deflate = false, .declared_size = 5},
+        {.name = "zip64.bmp", .content = Bytes("data"), .declared_size = 0xFFFFFFFF},
+        {.name = "huge.bmp", .content = Bytes("data"), .declared_size = uint32_t(kZipMaxEntryBytes + 1)},
+        {.name = "a:b", .content = Bytes("stream")},
+        {.name = "skin/CON.bmp", .content = Bytes("device")},
+    };
+    ZipWriter w;
+    int n = 0;
+    std::vector<std::string> names;
+    for (const ZipEntry& e : bad) {
+      w.Add({.name = "good" + std::to_string(n++) + ".bmp", .content = Bytes(std::string(300 + n, 'g'))});
+      w.Add(e);
+      names.push_back(e.name);
+    }
+    w.Add({.name = "last.bmp", .content = Bytes("l"), .deflate = false});
+    cases.push_back({"bad entries among good ones", w.Finish(), names});
+  }
+  {
+    ZipWriter w;
+    w.Add({.name = "main.bmp", .content = Bytes(std::string(500, 'z')), .descriptor = true});
+    w.Add({.name = "text.bmp", .content = Bytes("t"), .deflate = false, .descriptor = true});
+    cases.push_back({"data descriptors", w.Finish(), {}});
+  }
+  {
+    ZipWriter w;
+    w.Add({.name = "one.bmp", .content = Bytes("1")});
+    w.Add({.name = "two.bmp", .content = Bytes("2")});
+    std::vector<uint8_t> zip = w.Finish();
+    zip[zip.size() - 22 + 8] = 3;
+    zip[zip.size() - 22 + 10] = 3;
+    cases.push_back({"directory shorter than its count", zip, {}});
+  }
+  {
+    ZipWriter zip64, split;
+    zip64.Add({.name = "a.bmp", .content = Bytes("a")});
+    split.Add({.name = "a.bmp", .content = Bytes("a")});
+    cases.push_back({"ZIP64", zip64.Finish({.zip64_locator = true}), {"a.bmp"}});
+    cases.push_back({"split archive", split.Finish({.disk = 1}), {"a.bmp"}});
+  }
+  {
+    std::vector<uint8_t> noise(20000);
+    uint32_t seed = 1;
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+    ZipWriter w;
+    w.Add({.name = "big.bmp", .content = noise, .deflate = false});
+    for (int i = 0; i < 5; ++i) w.AddAlias(0, "alias" + std::to_string(i) + ".bmp");
+    cases.push_back({"overlapping entries", w.Finish(), {"alias3.bmp"}});
+  }
+  {
+    const fixture::ZeroBomb bomb = fixture::DeflateZeros(1ull << 30);
+    const uint64_t honest = kZipMaxEntryBytes - 4096;
+    const fixture::ZeroBomb zeros = fixture::DeflateZeros(honest);
+    ZipWriter w;
+    w.AddCompressed("honest.bmp", bomb.compressed, 8, bomb.crc, 1ull << 30);
+    w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, honest);
+    w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
+    w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
+    cases.push_back({"zip bombs", w.Finish(), {"honest.bmp", "liar.bmp", "liar2.bmp"}});
+  }
+  {
+    // Found by the fuzzer: a code-page name that a lookup (taking names as UTF-8) does not find,
+    // behind a damaged entry of a name the lookup does find.
+    ZipWriter w;
+    w.Add({.name = "Main.bmp", .content = Bytes("data"), .crc = 7});
+    w.Add({.name = "MAIN\xd2\xbdMP", .content = Bytes("second")});
+    w.Add({.name = "\xc6\xa4\xb7\xf4.bmp", .content = Bytes("gbk")});
+    cases.push_back({"code-page names", w.Finish(), {"main.bmp", "MAIN\xd2\xbdMP", "\xc6\xa4\xb7\xf4.BMP"}});
+  }
+  for (const Case& c : cases) ExpectLazyEqualsExtraction(c.zip, c.also_ask, c.note);
+}
+
+// What extraction decides in order - which of two entries of one name is kept, which entry
+// meets the total bound, what a walk of the local headers recovers - is left to it.
+TEST(LazyZip, RefusesArchivesWhoseResultDependsOnTheOrder) {
+  ZipWriter twice;
+  twice.Add({.name = "a/Main.bmp", .content = Bytes("first"), .crc = 1});
+  twice.Add({.name = "b/MAIN.BMP", .content = Bytes("second")});
+  const uint64_t each = kZipMaxTotalBytes / 2 - 1024;
+  const fixture::ZeroBomb zeros = fixture::DeflateZeros(each);
+  ZipWriter total;
+  for (const char* name : {"1.bmp", "2.bmp", "3.bmp"}) total.AddCompressed(name, zeros.compressed, 8, zeros.crc, each);
+  ZipWriter cut;
+  cut.Add({.name = "skin/main.bmp", .content = Bytes(std::string(800, 'm'))});
+  cut.Add({.name = "skin/posbar.bmp", .content = Bytes("p"), .deflate = false});
+  std::vector<uint8_t> truncated = cut.Finish();
+  truncated.resize(cut.directory_offset() + 30);
+  ZipWriter many;
+  for (int i = 0; i < 300; ++i) many.Add({.name = "f" + std::to_string(i), .content = Bytes("x"), .deflate = false});
+  const struct {
+    const char* note;
+    std::vector<uint8_t> zip;
+  } cases[] = {
+      {"two entries of one name", twice.Finish()},
+      {"near the total bound", total.Finish()},
+      {"truncated directory", truncated},
+      {"no archive", Bytes("BM not an archive")},
+      {"more entries than a skin has", many.Finish()},
+  };
+  for (const auto& c : cases) {
+    LazyZip lazy;
+    EXPECT_FALSE(lazy.Open(c.zip)) << c.note;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(lazy.Read("main.bmp", kZipMaxEntryBytes, out)) << c.note;
+  }
+}
+
+TEST(LazyZip, ReadIsBoundedByTheDeclaredSize) {
+  LazyZip lazy;
+  const std::vector<uint8_t> zip = SkinArchive();
+  ASSERT_TRUE(lazy.Open(zip));
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(lazy.Read("main.bmp", 2999, out));
+  EXPECT_TRUE(lazy.Read("main.bmp", 3000, out));
+  EXPECT_EQ(out.size(), 3000u);
+}
+
 TEST(ZipProblemText, EveryProblemHasAText) {
   for (int p = int(ZipProblem::kArchiveTooLarge); p <= int(ZipProblem::kWriteFailed); ++p)
     EXPECT_STRNE(ZipProblemText(ZipProblem(p)), "") << p;

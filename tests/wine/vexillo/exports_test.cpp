@@ -115,9 +115,12 @@ TEST_F(VexilloTest, CreateMakesTwoParkedWindowsThatFreeDestroys) {
   EXPECT_FALSE(style & WS_CAPTION);
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_FALSE(IsWindowVisible(main));
-  // The playlist window is owned by the main window and parked beyond the screen's top left.
+  // The playlist window is owned by the main window and parked beyond the screen's top left,
+  // hidden: off screen it would show nothing, and mapping it there only to unmap it at the
+  // first skin load cost every start two round trips to the window server.
   EXPECT_EQ(GetWindow(list, GW_OWNER), main);
-  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(lib().Export<bool_query_fn>("is_open_list")(), 0) << "nothing of it is on screen";
   RECT r;
   GetWindowRect(list, &r);
   EXPECT_EQ(r.left, -GetSystemMetrics(SM_CXSCREEN));

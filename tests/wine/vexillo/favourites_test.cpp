@@ -120,6 +120,29 @@ TEST_F(FavouritesTest, SelectedAndPlayingFavouritesComeBackWithTheirEntries) {
   EXPECT_EQ(rock->names, (std::vector<std::string>{"A", "B"}));
 }
 
+// The folder is read when the favourites are first needed, not while the windows are made: an
+// export before any skin, and an exit before any skin, still find and keep what was stored.
+TEST_F(FavouritesTest, StoredFavouritesServeExportsAndExitBeforeAnySkin) {
+  pl::ListFile rock = Named("Rock", 2);
+  rock.selected = true;
+  Store(L"MY SCJ_1.scj", Named("Pop", 1));
+  Store(L"MY SCJ_2.scj", rock);
+  lib().Create();
+  Add("C:\\rock\\new.mp3", "New");  // lands in the selected favourite
+  Exit();
+  ASSERT_EQ(ExitNames(), (std::vector<std::string>{"Pop", "Rock"}));
+  const std::optional<pl::ListFile> saved = Read(ExitFile(2));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->names, (std::vector<std::string>{"Rock 0", "Rock 1", "New"}));
+  EXPECT_EQ(ExitFileWith(&pl::ListFile::selected), 2);
+
+  lib().Create();  // and nothing asked for at all
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"Pop", "Rock"}));
+  ASSERT_TRUE(Read(ExitFile(2)));
+  EXPECT_EQ(Read(ExitFile(2))->paths.size(), 3u);
+}
+
 TEST_F(FavouritesTest, CreateNewScjSelectsTheLaterOfTwoNamesakesOrMakesOne) {
   Store(L"MY SCJ_1.scj", Named("A"));
   Store(L"MY SCJ_2.scj", Named("B"));

@@ -1,5 +1,5 @@
-// Vexillo's INI reads against the system's per-key read over the same files (kept should the
-// reads ever go by section); reads seeing every change of the file; and writes that leave out
+// Vexillo's INI reads - key by key and a section at once - against the system's per-key read
+// over the same files; reads seeing every change of the file; and writes that leave out
 // what would change nothing, against writing every key: files end byte for byte the same.
 #include <gtest/gtest.h>
 
@@ -51,10 +51,12 @@ TEST(IniRead, ReadsAnswerAsThePerKeyRead) {
       {"value longer than the buffer", "[SKINS MAINFORM]\r\ntop=" + long_digits + "\r\n"},
       {"large section", large},
       {"empty file", ""},
+      {"playlist keys", "[SKINS LISTFORM]\r\nTop=1\r\nleft = 2\r\nwidth=\"300\"\r\nheight=\r\n"
+                        "scj_width=-4\r\nscj_visible\r\nscj_visible=1\r\n[SKINS LISTFORM]\r\nwidth=9\r\n"},
   };
   const char* sections[] = {"SKINS MAINFORM", "SKINS WINMAP_MOVE", "SKINS LISTFORM"};
   const char* keys[] = {"top", "left", "vol", "is_min_bar", "is_open_pl", "is_open_sj",
-                        "wz_id", "wz", "is_wz"};
+                        "wz_id", "wz", "is_wz", "width", "height", "scj_width", "scj_visible"};
   wt::TempFolder dir(L"vxini");
   int n = 0;
   for (const FileCase& f : files) {
@@ -62,11 +64,24 @@ TEST(IniRead, ReadsAnswerAsThePerKeyRead) {
     ASSERT_TRUE(wt::WriteBytes(path, f.text));
     const base::IniFile ini(path);
     ini.PrepareForAccess();
-    for (const char* section : sections)
-      for (const char* key : keys)
-        EXPECT_EQ(ini.ReadInt(section, key), PerKey(path, section, key))
-            << f.what << ": [" << section << "] " << key;
+    for (const char* section : sections) {
+      const std::vector<std::optional<int32_t>> at_once =
+          ini.ReadInts(section, {"top", "left", "vol", "is_min_bar", "is_open_pl", "is_open_sj",
+                                 "wz_id", "wz", "is_wz", "width", "height", "scj_width",
+                                 "scj_visible"});
+      ASSERT_EQ(at_once.size(), std::size(keys));
+      for (size_t k = 0; k < std::size(keys); ++k) {
+        const std::optional<int32_t> expected = PerKey(path, section, keys[k]);
+        EXPECT_EQ(ini.ReadInt(section, keys[k]), expected)
+            << f.what << ": [" << section << "] " << keys[k];
+        EXPECT_EQ(at_once[k], expected) << f.what << ": [" << section << "] " << keys[k] << " (section)";
+      }
+    }
   }
+  // No file at all: every key missing, both ways.
+  const base::IniFile none(dir.Path(L"none.ini"));
+  EXPECT_EQ(none.ReadInts("SKINS MAINFORM", {"top", "left"}),
+            (std::vector<std::optional<int32_t>>{std::nullopt, std::nullopt}));
 }
 
 TEST(IniRead, KnownAnswersAndChangesSeen) {
