@@ -55,8 +55,10 @@ class WatchThread {
       watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), w), watchers_.end());
       const uint64_t target = ++generation_;
       last = watchers_.empty();
-      SetEvent(wake_);
-      seen_changed_.wait(lock, [&] { return seen_ >= target; });
+      if (thread_.joinable()) {
+        SetEvent(wake_);
+        seen_changed_.wait(lock, [&] { return seen_ >= target; });
+      }
     }
     // The thread ends when it finds no folder to watch.
     if (last && thread_.joinable()) thread_.join();
