@@ -17,7 +17,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   auto form = std::make_unique<shell::Tquorplayer>();
   if (!form->Create(instance)) return 0;
-  form->CreateHintForm();
   form->FormShow();
   if (form->terminate_requested()) PostQuitMessage(0);
   MSG msg;

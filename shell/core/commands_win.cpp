@@ -145,8 +145,8 @@ void Tquorplayer::StyleMenus() {
 }
 
 void Tquorplayer::CreateMenuStyle() {
+  // The look is given as each menu is about to show (StyleMenus before every pop-up).
   menus.Build();
-  StyleMenus();
 }
 
 void Tquorplayer::PopupAtCursor(HMENU menu) {

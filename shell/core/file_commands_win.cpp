@@ -220,7 +220,6 @@ void Tquorplayer::BuildSkinsMenu() {
                   codec::AnsiToWide(name).c_str());
     }
   }
-  StyleMenus();
   SkinsListChanged();
 }
 

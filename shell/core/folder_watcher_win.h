@@ -1,10 +1,14 @@
-// A folder watcher (the form's DirChange components): a background thread waits for changes
-// in one folder and posts `message` with `id` in wParam to the target window, where the GUI
-// thread rescans. A burst of changes (a library being copied) is reported once, 150 ms after
-// the folder went quiet or 1 s after the burst began, whichever comes first, and no second
-// report is posted while one is still waiting in the queue (TakeChange clears that; a post
-// that fails is tried again). Activate and Deactivate run on the GUI
-// thread; Deactivate returns once the thread has ended.
+// A folder watcher (the form's DirChange components): it waits for changes in one folder and
+// posts `message` with `id` in wParam to the target window, where the GUI thread rescans. A
+// burst of changes (a library being copied) is reported once, 150 ms after the folder went
+// quiet or 1 s after the burst began, whichever comes first, and no second report is posted
+// while one is still waiting in the queue (TakeChange clears that; a post that fails is tried
+// again). Activate and Deactivate run on the GUI thread; Deactivate returns once the folder is
+// no longer watched.
+//
+// Every active watcher of the process shares one background thread, which waits on all their
+// folders at once and ends when none is watched: under Wine each thread keeps about 1 MB
+// resident, whatever its stack.
 //
 // A plug-in folder's watcher reports a change only when the folder's plug-in files differ
 // from what the last look saw (see PluginFolderState): plug-ins that write files of their own
@@ -14,7 +18,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/plugins/plugin_scan.h"
@@ -34,14 +37,14 @@ class FolderWatcher {
   // watched leaves the watcher inactive.
   void Activate(const std::string& folder);
   void Deactivate();
-  bool active() const { return thread_.joinable(); }
+  bool active() const { return change_ != nullptr; }
   const std::string& folder() const { return folder_; }
   // Called by the GUI thread when it takes the posted report: true when the change is one to
   // act on.
   bool TakeChange();
 
  private:
-  void Run(HANDLE change, HANDLE stop);
+  friend class WatchThread;
 
   HWND target_ = nullptr;
   UINT message_ = 0;
@@ -49,9 +52,13 @@ class FolderWatcher {
   bool plugin_folder_ = false;
   std::vector<plugins::FolderEntry> last_state_;
   std::string folder_;
-  std::thread thread_;
-  HANDLE stop_ = nullptr;
+  HANDLE change_ = nullptr;  // the change notification while watched
   std::atomic<bool> pending_{false};
+  // The burst being gathered; only the watch thread touches these while the watcher is active.
+  bool changed_ = false;
+  ULONGLONG quiet_at_ = 0;   // report when nothing changed since
+  ULONGLONG latest_at_ = 0;  // report at the latest (1 s after the burst's first change)
+  bool broken_ = false;      // the folder can no longer be watched
 };
 
 }  // namespace shell

@@ -108,7 +108,7 @@ class Tquorplayer : public HostState {
   void SkinMenuItemClick(int index);
   void LowerTopmost();
   void RestoreTopmost();
-  void CreateMenuStyle();  // builds the menus and gives them their look (FormCreate)
+  void CreateMenuStyle();  // builds the menus (FormCreate); their look comes at the first pop-up
   void BuildSkinsMenu();   // start-up and the skins folder watcher
   // The file from the command line or a second start (HM_OPEN_FILE), played when `play`.
   void OpenCommandFile(const std::string& text, bool play);
@@ -116,6 +116,7 @@ class Tquorplayer : public HostState {
   ShellMenus menus;
 
   // ---- steps of the desktop (shell/desktop) and dialog (shell/dialogs) parts ----
+  // The song hint window, made when a song's hint is first shown (no start-up cost).
   void CreateHintForm();
   void TrayIconItemClick();           // "起动任务栏图标"
   void ControlIconsItemClick();       // "任务栏（控制）图标"

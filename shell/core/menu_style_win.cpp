@@ -83,8 +83,11 @@ MenuStyle::Item* MenuStyle::Of(ULONG_PTR data) const {
   return nullptr;
 }
 
-SIZE MenuStyle::ItemSize(const Item& item) {
-  if (item.separator) return {kBannerWidth + kCheckColumn, kSeparatorHeight};
+SIZE MenuStyle::ItemSize(Item& item) {
+  if (item.measured) return item.size;
+  item.measured = true;
+  if (item.separator) return item.size = {kBannerWidth + kCheckColumn, kSeparatorHeight};
+  MakeFonts();
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font_);
   RECT r{};
@@ -92,15 +95,24 @@ SIZE MenuStyle::ItemSize(const Item& item) {
             DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  return {kBannerWidth + kCheckColumn + (r.right - r.left) + kTextRight + kArrowColumn,
-          std::max<LONG>(kMinItemHeight, r.bottom - r.top + 8)};
+  return item.size = {kBannerWidth + kCheckColumn + (r.right - r.left) + kTextRight + kArrowColumn,
+                      std::max<LONG>(kMinItemHeight, r.bottom - r.top + 8)};
+}
+
+int MenuStyle::MenuHeight(HMENU menu) {
+  if (const auto h = heights_.find(menu); h != heights_.end()) return h->second;
+  int height = 0;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i)
+    if (const auto it = items_.find({menu, static_cast<UINT>(i)}); it != items_.end())
+      height += ItemSize(it->second).cy;
+  heights_[menu] = height;
+  return height;
 }
 
 void MenuStyle::Apply(HMENU menu) {
   if (!menu) return;
-  MakeFonts();
   const int count = GetMenuItemCount(menu);
-  int height = 0;
   for (int i = 0; i < count; ++i) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
@@ -115,7 +127,7 @@ void MenuStyle::Apply(HMENU menu) {
       item.text = text;
       item.separator = (info.fType & MFT_SEPARATOR) != 0;
       item.submenu = info.hSubMenu != nullptr;
-      item.size = ItemSize(item);
+      item.measured = false;
       MENUITEMINFOW set{};
       set.cbSize = sizeof set;
       set.fMask = MIIM_FTYPE | MIIM_DATA;
@@ -124,17 +136,17 @@ void MenuStyle::Apply(HMENU menu) {
       SetMenuItemInfoW(menu, i, TRUE, &set);
     }
     item.submenu = info.hSubMenu != nullptr;
-    height += item.size.cy;
     if (info.hSubMenu) Apply(info.hSubMenu);
   }
-  heights_[menu] = height;
+  // Entries may have come or gone: the banner's height is summed again when next drawn.
+  heights_.erase(menu);
 }
 
 bool MenuStyle::Measure(MEASUREITEMSTRUCT* m) {
   if (m->CtlType != ODT_MENU) return false;
-  const Item* item = Of(m->itemData);
+  Item* item = Of(m->itemData);
   if (!item) return false;
-  const SIZE s = item->size;
+  const SIZE s = ItemSize(*item);
   // The system adds room for a check mark of its own to every menu item.
   m->itemWidth = std::max<LONG>(s.cx - GetSystemMetrics(SM_CXMENUCHECK), 40);
   m->itemHeight = s.cy;
@@ -145,14 +157,14 @@ bool MenuStyle::Draw(const DRAWITEMSTRUCT* d) {
   if (d->CtlType != ODT_MENU) return false;
   const Item* item = Of(d->itemData);
   if (!item) return false;
+  MakeFonts();
   HDC dc = d->hDC;
   const RECT r = d->rcItem;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
 
   // The banner: this item's slice of the band, and the part of the name that falls in it.
-  const auto h = heights_.find(item->menu);
-  const int menu_height = h != heights_.end() ? h->second : r.bottom;
+  const int menu_height = MenuHeight(item->menu);
   const RECT band = {r.left, r.top, r.left + kBannerWidth, r.bottom};
   for (int y = band.top; y < band.bottom; ++y)
     Fill(dc, {band.left, y, band.right, y + 1}, BannerAt(y, menu_height));

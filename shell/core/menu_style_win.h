@@ -1,7 +1,9 @@
 // The owner-drawn look of the shell's pop-up menus: a vertical side banner with the product's
 // name in bold white, a light body, the chosen item on a blue bar, drawn check marks, submenu
 // arrows and separators. Apply() turns every item of a menu tree owner-drawn (again after the
-// tree changed); the host window forwards WM_MEASUREITEM and WM_DRAWITEM.
+// tree changed); the host window forwards WM_MEASUREITEM and WM_DRAWITEM. Texts are measured,
+// banner heights summed and fonts made only when a menu first shows: measuring loads the
+// menu font's glyphs (a CJK font of megabytes), which a start without a menu never needs.
 #pragma once
 #include <windows.h>
 
@@ -29,14 +31,16 @@ class MenuStyle {
     std::wstring text;
     bool separator = false;
     bool submenu = false;
-    SIZE size{};  // measured when the text was taken
+    bool measured = false;
+    SIZE size{};  // once measured
   };
   void MakeFonts();
-  SIZE ItemSize(const Item& item);
+  SIZE ItemSize(Item& item);
+  int MenuHeight(HMENU menu);
   Item* Of(ULONG_PTR data) const;
 
   std::map<std::pair<HMENU, UINT>, Item> items_;  // by menu and position
-  std::map<HMENU, int> heights_;                    // whole menu, for the banner
+  std::map<HMENU, int> heights_;                    // whole menu, for the banner; once drawn
   HFONT font_ = nullptr;
   HFONT banner_font_ = nullptr;
 };

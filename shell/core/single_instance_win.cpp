@@ -12,8 +12,10 @@
 namespace shell {
 
 std::string CommandLineFile() {
+  const wchar_t* line = GetCommandLineW();
+  if (!HasArguments(line)) return {};
   int argc = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  LPWSTR* argv = CommandLineToArgvW(line, &argc);
   if (!argv) return {};
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(codec::WideToAnsi(argv[i]));

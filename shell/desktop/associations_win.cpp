@@ -13,15 +13,32 @@ namespace {
 // administrator rights.
 constexpr char kClassesRoot[] = "Software\\Classes\\";
 
-bool WriteDefault(const std::string& key, const std::string& value) {
+// Whether the key's default value already holds `value` as text.
+bool HoldsDefault(const std::string& path, const std::string& value) {
   HKEY h = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS)
+    return false;
+  std::string held(value.size() + 2, '\0');
+  DWORD type = 0, size = static_cast<DWORD>(held.size());
+  const LONG rc = RegQueryValueExA(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(held.data()),
+                                   &size);
+  RegCloseKey(h);
+  return rc == ERROR_SUCCESS && type == REG_SZ && size == value.size() + 1 &&
+         held.compare(0, value.size() + 1, value.c_str(), value.size() + 1) == 0;
+}
+
+// Sets the key's default value; `changed` becomes true when it did not hold it already.
+bool WriteDefault(const std::string& key, const std::string& value, bool& changed) {
   const std::string path = kClassesRoot + key;
+  if (HoldsDefault(path, value)) return true;
+  HKEY h = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
                       nullptr) != ERROR_SUCCESS)
     return false;
   const LONG rc = RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                  static_cast<DWORD>(value.size() + 1));
   RegCloseKey(h);
+  changed = true;
   return rc == ERROR_SUCCESS;
 }
 
@@ -96,13 +113,18 @@ void Tquorplayer::AssociateExtension(const std::string& extension, const std::st
                                      const std::string& description) {
   const std::string key = desktop::AssociationKey(extension);
   if (key.empty() || program.empty()) return;
-  if (!desktop::WriteDefault(key, type_name)) return;
-  if (!desktop::WriteDefault(type_name, description)) return;
-  if (!icon.empty() && !desktop::WriteDefault(type_name + "\\DefaultIcon", icon)) return;
-  if (!desktop::WriteDefault(type_name + "\\shell\\open\\command",
-                             "\"" + program + "\" \"%1\""))
-    return;
-  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+  // Every start associates the skin's list files again: the shell hears of it (and its
+  // library is loaded for that) only when a value was not already there.
+  bool changed = false;
+  const bool written = [&] {
+    if (!desktop::WriteDefault(key, type_name, changed)) return false;
+    if (!desktop::WriteDefault(type_name, description, changed)) return false;
+    if (!icon.empty() && !desktop::WriteDefault(type_name + "\\DefaultIcon", icon, changed))
+      return false;
+    return desktop::WriteDefault(type_name + "\\shell\\open\\command",
+                                 "\"" + program + "\" \"%1\"", changed);
+  }();
+  if (written && changed) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
 // While no file-type list is stored: every item of every decoder's filter.

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/desktop/hint_placement.h"
 #include "shell/desktop/hotkey_text.h"
@@ -47,7 +49,9 @@ struct DesktopState {
   TrayWidths widths;
   int edge = kEdgeLeft;
   int pointer_x = 0;
-  std::unique_ptr<HintForm> hint;
+  std::unique_ptr<HintForm> hint;  // from the first song's hint on
+  // Colours given while no hint window existed yet (background, text), for its creation.
+  std::optional<std::pair<int32_t, int32_t>> hint_colours;
 };
 
 // The notification area: the "TrayNotifyWnd" child of a "Shell_TrayWnd". A system may hold

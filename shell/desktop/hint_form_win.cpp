@@ -286,6 +286,7 @@ DesktopState::~DesktopState() = default;
 
 void ShowSongHint(shell::Tquorplayer& host, const std::string& path, const std::string& dis_name) {
   if (!host.tray_icon_checked || !plugin::Has(host.CurrentSkin(), "get_dis_name")) return;
+  host.CreateHintForm();
   ShowSongHintIn(host.desktop, path, dis_name);
 }
 
@@ -298,7 +299,11 @@ void SetSongHintTime(shell::Tquorplayer& host, const std::string& len_text) {
 
 namespace shell {
 
-void Tquorplayer::CreateHintForm() { desktop.hint = std::make_unique<desktop::HintForm>(app_); }
+void Tquorplayer::CreateHintForm() {
+  if (desktop.hint) return;
+  desktop.hint = std::make_unique<desktop::HintForm>(app_);
+  if (const auto& c = desktop.hint_colours) desktop.hint->SetColours(c->first, c->second);
+}
 
 void Tquorplayer::ShowSongHint(const std::string& path, const std::string& name) {
   desktop::ShowSongHint(*this, path, name);
@@ -312,6 +317,7 @@ void Tquorplayer::SetSongHintTime(const std::string& text) { desktop::SetSongHin
 
 void Tquorplayer::ColourHintWindow(int32_t back_color, int32_t font_color) {
   if (desktop.hint) desktop.hint->SetColours(back_color, font_color);
+  else desktop.hint_colours = {back_color, font_color};
 }
 
 }  // namespace shell

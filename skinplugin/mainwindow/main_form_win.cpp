@@ -84,7 +84,6 @@ std::unique_ptr<MainForm> MainForm::Create(HINSTANCE instance, base::IniFile ini
   if (!form->CreateWindowOfClass(instance, kMainClassName, kMainCaption, style,
                                  WS_EX_ACCEPTFILES | WS_EX_APPWINDOW, nullptr, x, y, 0, 0))
     return nullptr;
-  DragAcceptFiles(form->hwnd(), TRUE);
   return form;
 }
 

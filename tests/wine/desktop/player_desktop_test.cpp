@@ -495,4 +495,39 @@ TEST_F(DesktopPlayer, SettingsIconBoxesRemoveAndReAddTheControlIconsUnderTheirFl
   EXPECT_EQ(IniValue("PLAYER", "pause_check"), "1");
 }
 
+// The song hint window does not exist before the first song's hint; made then, it carries the
+// colours the configuration file holds (given at start-up, while it did not exist yet).
+TEST_F(DesktopPlayer, SongHintIsMadeAtTheFirstSongInTheStoredColours) {
+  TaskbarStandIn taskbar(kBottomBar, kBottomArea);
+  SetCursorPos(10, 10);
+  ASSERT_TRUE(folder_.Write(L"song.mp3", "RIFF....media"));
+  ASSERT_TRUE(wt::IniWrite(Ini(), "HINT_FORM", "HINT_FORM_COLOR", std::to_string(0x0000FF + 256 * 0x40)));
+  ASSERT_TRUE(wt::IniWrite(Ini(), "HINT_FORM", "HINT_FONT_COLOR", "0"));
+  ASSERT_TRUE(wt::IniWrite(Ini(), "PLAYER", "qd_icon_check", "1"));  // hints come with the tray icon
+  AddPlugin(kSkinDouble, L"skin.dll");
+  AddPlugin(kDecoderDouble, L"decoder.dll", "filter=*.mp3;\r\nlack=get_time\r\n");
+  Start();
+  WaitStartUp(L"skin.dll");
+  EXPECT_TRUE(wt::TopWindows(player_.Id(), L"Thint_form").empty()) << "a hint window before any song";
+
+  const ATOM atom = GlobalAddAtomA((BaseAnsi() + "song.mp3").c_str());
+  ASSERT_NE(atom, 0);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(host_, host::HM_PLAY_PATH, atom, 0, SMTO_NORMAL, 10000, &result));
+  HWND hint = nullptr;
+  ASSERT_TRUE(wt::WaitUntil([&] {
+    for (HWND w : wt::TopWindows(player_.Id(), L"Thint_form"))
+      if (IsWindowVisible(w)) hint = w;
+    return hint != nullptr;
+  }, 5000)) << "no song hint";
+  Sleep(600);  // past the fade-in
+  RECT r{};
+  GetWindowRect(hint, &r);
+  const RECT one{r.left + 20, r.top + 110, r.left + 21, r.top + 111};  // inside the balloon
+  const wt::Picture pixel = wt::CaptureScreen(one);
+  ASSERT_FALSE(pixel.Empty());
+  EXPECT_EQ(pixel.At(0, 0), wt::Rgb(255, 64, 0));
+  EndPlayer();
+}
+
 }  // namespace

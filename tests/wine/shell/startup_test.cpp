@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
+#include <tlhelp32.h>
 
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <set>
+
+#include "common/host_protocol.h"
 #include "tests/wine/shell/player_fixture_win.h"
 
 namespace {
@@ -192,6 +197,59 @@ TEST_F(NoSkin, MessageNamesTheFolderAndTheProgramEndsAfterStartUp) {
   ASSERT_TRUE(wt::FileExists(Ini()));
   EXPECT_EQ(IniValue("PLAYER", "skins_plugins_dir"), BaseAnsi() + "Plugins\\");
   EXPECT_EQ(IniValue("PLAYER", "cur_skins_plugins_name"), "");
+}
+
+// ---- libraries loaded by a plain start ----
+
+// The base names of the modules loaded in process `pid`, in lower case (a Toolhelp snapshot).
+std::set<std::wstring> LoadedModules(DWORD pid) {
+  std::set<std::wstring> names;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+  if (snap == INVALID_HANDLE_VALUE) return names;
+  MODULEENTRY32W m{};
+  m.dwSize = sizeof m;
+  for (BOOL ok = Module32FirstW(snap, &m); ok; ok = Module32NextW(snap, &m)) {
+    std::wstring name = m.szModule;
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+    names.insert(name);
+  }
+  CloseHandle(snap);
+  return names;
+}
+
+class PlainStart : public PlayerTest {};
+
+// A start without a file to open and without tray icons needs neither the shell's library nor
+// COM (each brings several more with it): not at start-up, not in the seconds after it. The
+// first start may register the file types; the second finds them registered.
+TEST_F(PlainStart, LoadsNeitherShell32NorOle32) {
+  AddPlugin(kSkinDouble, L"skin.dll");
+  AddPlugin(kToolDouble, L"tool.dll");
+  AddPlugin(kDecoderDouble, L"decoder.dll", "filter=*.mp3;*.wav;\r\n");
+  ASSERT_TRUE(folder_.Write(L"Sonarelle.ini", "[PLAYER]\r\nqd_icon_check=0\r\nqd_control_icon_check=0\r\n"));
+  {
+    wt::Process first;
+    ASSERT_TRUE(first.Start({folder_.Path(L"Sonarelle.exe"), L"", folder_.Root(),
+                             {{L"SONARELLE_DOUBLE_LOG_DIR", folder_.Path(L"logs")}}}));
+    const HWND host = wt::WaitForWindow(first.Id(), L"Tquorplayer", kStartTimeoutMs);
+    ASSERT_NE(host, nullptr);
+    WaitStartUp(L"skin.dll");
+    ASSERT_TRUE(first.EndByMessage(host, host::HM_CLOSE, kEndTimeoutMs));
+  }
+
+  Start();
+  const ULONGLONG started = GetTickCount64();
+  WaitLog(L"skin.dll", "get_list_filter", 2);
+  // The upkeep timers and the folder watchers run meanwhile.
+  const ULONGLONG waited = GetTickCount64() - started;
+  ASSERT_EQ(wt::CountCalls(Log(L"skin.dll"), "get_list_filter"), 2u);
+  if (waited < 5000) Sleep(static_cast<DWORD>(5000 - waited));
+  const std::set<std::wstring> modules = LoadedModules(player_.Id());
+  ASSERT_TRUE(modules.count(L"user32.dll")) << "no module list of the player";
+  ASSERT_TRUE(modules.count(L"skin.dll")) << "the skin plug-in is not loaded";
+  EXPECT_FALSE(modules.count(L"shell32.dll")) << "shell32.dll loaded by a plain start";
+  EXPECT_FALSE(modules.count(L"ole32.dll")) << "ole32.dll loaded by a plain start";
+  EndPlayer();
 }
 
 }  // namespace
