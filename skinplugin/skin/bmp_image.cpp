@@ -38,17 +38,7 @@ struct Channel {
   }
 };
 
-struct Header {
-  int64_t width = 0;
-  int64_t height = 0;  // rows, always positive
-  bool top_down = false;
-  uint16_t bits = 0;
-  uint32_t compression = kBiRgb;
-  uint32_t colours_used = 0;
-  size_t palette_start = 0;
-  size_t palette_entry = 4;  // bytes per palette entry: 3 in the OS/2 core format
-  uint32_t masks[3] = {0, 0, 0};
-};
+using Header = BmpPlan;
 
 bool AllowedBits(const Header& h, bool core) {
   switch (h.compression) {
@@ -129,13 +119,13 @@ std::vector<uint32_t> ReadPalette(const Bytes& f, const Header& h) {
   return palette;
 }
 
-void DecodeRows(const Bytes& f, size_t data, const Header& h, const std::vector<uint32_t>& palette, BmpImage& out) {
+void DecodeRows(const Bytes& f, size_t data, const Header& h, const std::vector<uint32_t>& palette, uint32_t* out) {
   const uint64_t stride = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
   const Channel r = Channel::From(h.masks[0]), g = Channel::From(h.masks[1]), b = Channel::From(h.masks[2]);
   for (int64_t row = 0; row < h.height; ++row) {
     const uint8_t* src = f.At(static_cast<size_t>(data + row * stride));
     const int64_t y = h.top_down ? row : h.height - 1 - row;
-    uint32_t* dst = out.pixels.data() + y * h.width;
+    uint32_t* dst = out + y * h.width;
     for (int64_t x = 0; x < h.width; ++x) {
       switch (h.bits) {
         case 1: dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
@@ -161,11 +151,11 @@ void DecodeRows(const Bytes& f, size_t data, const Header& h, const std::vector<
 // RLE8 / RLE4, always bottom-up. Pixels the data skips (delta, short rows) stay black.
 // Data that ends before the last row is reached is a damaged file; a missing end marker
 // after the last row has started is forgiven, as many writers leave it out.
-BmpError DecodeRle(const Bytes& f, size_t pos, const Header& h, const std::vector<uint32_t>& palette, BmpImage& out) {
+BmpError DecodeRle(const Bytes& f, size_t pos, const Header& h, const std::vector<uint32_t>& palette, uint32_t* out) {
   const bool four = h.compression == kBiRle4;
   int64_t x = 0, y = 0;  // y counts rows from the bottom
   auto put = [&](uint8_t index) {
-    if (x < h.width && y < h.height) out.pixels[(h.height - 1 - y) * h.width + x] = palette[index];
+    if (x < h.width && y < h.height) out[(h.height - 1 - y) * h.width + x] = palette[index];
     x = std::min<int64_t>(x + 1, h.width);
   };
   const size_t end = f.size();
@@ -209,8 +199,8 @@ ColourValue BmpImage::ReadPixel(int x, int y) const {
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
 }
 
-BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& fit) {
-  out = BmpImage{};
+BmpError CheckBmp(std::span<const uint8_t> file, BmpPlan& plan, const BmpFit& fit) {
+  plan = BmpPlan{};
   const Bytes f(file);
   Header h;
   if (BmpError e = ReadHeader(f, h); e != BmpError::kNone) return e;
@@ -224,16 +214,32 @@ BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& f
   if (h.width > fit.max_width || h.height > fit.max_height ||
       uint64_t(h.width) * uint64_t(h.height) > fit.max_pixels)
     return BmpError::kOverLimit;
+  h.data = data;
+  plan = h;
+  return BmpError::kNone;
+}
+
+BmpError DecodeBmpInto(std::span<const uint8_t> file, const BmpPlan& h, uint32_t* pixels) {
+  const Bytes f(file);
   const std::vector<uint32_t> palette = ReadPalette(f, h);
-  BmpImage image;
-  image.width = int(h.width);
-  image.height = int(h.height);
-  image.pixels.assign(size_t(h.width * h.height), kOpaqueBlack);
-  if (rle) {
-    if (BmpError e = DecodeRle(f, data, h, palette, image); e != BmpError::kNone) return e;
-  } else {
-    DecodeRows(f, data, h, palette, image);
+  if (h.rle()) {
+    // Pixels the data skips stay black; plain rows write every pixel, so need no fill.
+    std::fill_n(pixels, size_t(h.width * h.height), kOpaqueBlack);
+    return DecodeRle(f, h.data, h, palette, pixels);
   }
+  DecodeRows(f, h.data, h, palette, pixels);
+  return BmpError::kNone;
+}
+
+BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& fit) {
+  out = BmpImage{};
+  BmpPlan plan;
+  if (BmpError e = CheckBmp(file, plan, fit); e != BmpError::kNone) return e;
+  BmpImage image;
+  image.width = int(plan.width);
+  image.height = int(plan.height);
+  image.pixels.resize(size_t(plan.width * plan.height));
+  if (BmpError e = DecodeBmpInto(file, plan, image.pixels.data()); e != BmpError::kNone) return e;
   out = std::move(image);
   return BmpError::kNone;
 }

@@ -57,4 +57,26 @@ struct BmpFit {
 // given for a bitmap whose headers are otherwise sound.
 BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& fit = {});
 
+// The same in two steps, for a caller that decodes into pixels of its own (a DIB section's
+// bits) and so spares a buffer and a copy: CheckBmp answers every error DecodeBmp answers
+// except kBadRle, in the same order; DecodeBmpInto then writes every one of the
+// width * height pixels and can only answer kBadRle.
+struct BmpPlan {
+  int64_t width = 0;
+  int64_t height = 0;  // rows, always positive
+  bool top_down = false;
+  uint16_t bits = 0;
+  uint32_t compression = 0;
+  uint32_t colours_used = 0;
+  size_t palette_start = 0;
+  size_t palette_entry = 4;  // bytes per palette entry: 3 in the OS/2 core format
+  uint32_t masks[3] = {0, 0, 0};
+  uint32_t data = 0;  // where the pixel data starts
+
+  bool rle() const { return compression == 1 || compression == 2; }  // the only kind that can fail
+};
+BmpError CheckBmp(std::span<const uint8_t> file, BmpPlan& plan, const BmpFit& fit = {});
+// file: the bytes CheckBmp passed; pixels: plan.width * plan.height, top-down.
+BmpError DecodeBmpInto(std::span<const uint8_t> file, const BmpPlan& plan, uint32_t* pixels);
+
 }  // namespace skin

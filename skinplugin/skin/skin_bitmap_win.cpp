@@ -1,6 +1,7 @@
 #include "skinplugin/skin/skin_bitmap_win.h"
 
 #include <cstring>
+#include <vector>
 
 namespace skin {
 
@@ -72,9 +73,29 @@ SkinBitmap SkinBitmap::Filled(int width, int height, uint32_t dib_pixel) {
 }
 
 SkinBitmap SkinBitmap::Decode(std::span<const uint8_t> file) {
-  BmpImage image;
-  if (DecodeBmp(file, image) != BmpError::kNone) return {};
-  return FromImage(image);
+  BmpPlan plan;
+  if (CheckBmp(file, plan) != BmpError::kNone) return {};
+  return DecodeChecked(file, plan);
+}
+
+SkinBitmap SkinBitmap::DecodeChecked(std::span<const uint8_t> file, const BmpPlan& plan,
+                                     BmpError* decoded) {
+  if (decoded) *decoded = BmpError::kNone;
+  uint32_t* bits = nullptr;
+  SkinBitmap b = Section(static_cast<int>(plan.width), static_cast<int>(plan.height), bits);
+  if (!bits) {
+    // Without a section the data is still judged, so that the caller can tell the two apart.
+    if (decoded && plan.rle()) {
+      std::vector<uint32_t> scratch(static_cast<size_t>(plan.width * plan.height));
+      *decoded = DecodeBmpInto(file, plan, scratch.data());
+    }
+    return {};
+  }
+  const BmpError e = DecodeBmpInto(file, plan, bits);
+  if (decoded) *decoded = e;
+  if (e != BmpError::kNone) return {};
+  GdiFlush();
+  return b;
 }
 
 ColourValue SkinBitmap::ReadPixel(int x, int y) const {

@@ -30,6 +30,10 @@ class SkinBitmap {
 
   // Decodes a .bmp file; null when the decoder refuses it.
   static SkinBitmap Decode(std::span<const uint8_t> file);
+  // Decodes a file CheckBmp passed straight into the new section's bits; null when the
+  // decoder refuses the data (bad RLE; `decoded` tells) or GDI refuses the section.
+  static SkinBitmap DecodeChecked(std::span<const uint8_t> file, const BmpPlan& plan,
+                                  BmpError* decoded = nullptr);
 
   bool valid() const { return bitmap_ != nullptr; }
   HBITMAP handle() const { return bitmap_; }

@@ -65,23 +65,35 @@ bool SkinSource::Read(std::string_view name, std::vector<uint8_t>& out) const {
 }
 
 SkinBitmap SkinSource::DecodeSheet(layout::SheetId id, std::string_view name) {
-  std::vector<uint8_t> bytes;
-  if (!Read(name, bytes)) return {};
+  // An archive's entry is decoded where it was unpacked; other files are read first.
+  std::vector<uint8_t> read;
+  std::span<const uint8_t> bytes;
+  if (lazy_open_) {
+    if (!lazy_.View(name, kMaxSkinFileBytes, bytes)) return {};
+  } else {
+    if (!Read(name, read)) return {};
+    bytes = read;
+  }
   const SheetLimit limit = LimitOf(id);
   const BmpFit fit{limit.max_width, limit.max_height, budget_.left() / 4};
-  BmpImage image;
-  const BmpError e = DecodeBmp(bytes, image, fit);
+  BmpPlan plan;
+  const BmpError e = CheckBmp(bytes, plan, fit);
   if (e == BmpError::kOverLimit) {
     report_.pieces.push_back({PieceProblem::kSheetTooLarge, std::string(name)});
     return {};
   }
   if (e != BmpError::kNone) return {};
-  if (image.width < limit.min_width) {
+  // Damaged data is refused unreported, before the width is judged; a section GDI refuses is
+  // judged and charged like one it makes.
+  BmpError decoded = BmpError::kNone;
+  SkinBitmap sheet = SkinBitmap::DecodeChecked(bytes, plan, &decoded);
+  if (decoded != BmpError::kNone) return {};
+  if (plan.width < limit.min_width) {
     report_.pieces.push_back({PieceProblem::kMainTooNarrow, std::string(name)});
     return {};
   }
-  budget_.Take(image.width, image.height);
-  return SkinBitmap::FromImage(image);
+  budget_.Take(static_cast<int>(plan.width), static_cast<int>(plan.height));
+  return sheet;
 }
 
 void ReportSkinProblems(HWND owner, const std::wstring& path, const SkinReport& report) {

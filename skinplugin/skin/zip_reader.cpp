@@ -488,10 +488,18 @@ bool LazyZip::Has(std::string_view name) {
 
 bool LazyZip::Read(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out) {
   out.clear();
+  std::span<const uint8_t> bytes;
+  if (!View(name, max_bytes, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool LazyZip::View(std::string_view name, size_t max_bytes, std::span<const uint8_t>& out) {
+  out = {};
   if (!impl_) return false;
   const LazyListing::Slot* s = impl_->FindGood(name);
   if (!s || s->packed.size > max_bytes) return false;
-  out.assign(impl_->content.begin(), impl_->content.end());
+  out = impl_->content;
   return true;
 }
 

@@ -92,6 +92,8 @@ class LazyZip {
   bool Has(std::string_view name);
   // The file's bytes; false when absent, damaged or larger than max_bytes.
   bool Read(std::string_view name, size_t max_bytes, std::vector<uint8_t>& out);
+  // The same bytes without a copy: in the archive or in the object, valid until its next call.
+  bool View(std::string_view name, size_t max_bytes, std::span<const uint8_t>& out);
   void CheckRest();
   std::vector<ZipIssue> Problems() const;
 

@@ -292,6 +292,49 @@ TEST(DecodeBmp, EveryTruncationIsSafe) {
   }
 }
 
+// Decoding into the caller's pixels (a DIB section's, which hold whatever was there): every
+// pixel is written, opaque, including those an RLE picture skips.
+TEST(DecodeBmpInto, WritesEveryPixelOfTheCallersBuffer) {
+  auto decode = [](const std::vector<uint8_t>& file, const std::string& note) {
+    BmpPlan plan;
+    EXPECT_EQ(CheckBmp(file, plan), BmpError::kNone) << note;
+    std::vector<uint32_t> pixels(size_t(plan.width * plan.height), 0x12345678);
+    EXPECT_EQ(DecodeBmpInto(file, plan, pixels.data()), BmpError::kNone) << note;
+    return pixels;
+  };
+  auto opaque = [](std::vector<uint32_t> rgb) {
+    for (uint32_t& p : rgb) p |= 0xFF000000;
+    return rgb;
+  };
+  for (const DecodeCase& c : PaletteCases())
+    EXPECT_EQ(decode(WriteBmp(c.recipe), c.note), opaque(c.expected_rgb)) << c.note;
+
+  BmpRecipe rle{.width = 4, .height = 2, .bits = 8, .compression = 1, .palette = Palette(256)};
+  rle.rle = {0, 2, 1, 1, 2, 5, 0, 1};  // delta one right and one up, two of 5, end of bitmap
+  const uint32_t five = rle.palette[5];
+  EXPECT_EQ(decode(WriteBmp(rle), "RLE8 with skips"), opaque({0, five, five, 0, 0, 0, 0, 0}));
+
+  BmpRecipe cut = rle;
+  cut.rle = {2, 5};  // ends on the bottom row
+  BmpPlan plan;
+  ASSERT_EQ(CheckBmp(WriteBmp(cut), plan), BmpError::kNone);  // only decoding finds it
+  std::vector<uint32_t> pixels(8);
+  EXPECT_EQ(DecodeBmpInto(WriteBmp(cut), plan, pixels.data()), BmpError::kBadRle);
+}
+
+TEST(CheckBmp, RefusesWhatDecodeBmpRefuses) {
+  const std::vector<uint8_t> good = WriteBmp({.width = 3, .height = 2, .bits = 24, .pixels = {1, 2, 3, 4, 5, 6}});
+  BmpPlan plan;
+  EXPECT_EQ(CheckBmp(good, plan, {2, 2, 100}), BmpError::kOverLimit);
+  for (size_t n = 0; n < good.size(); ++n) {
+    BmpImage image;
+    EXPECT_EQ(CheckBmp(std::span(good).first(n), plan), DecodeBmp(std::span(good).first(n), image)) << n;
+  }
+  ASSERT_EQ(CheckBmp(good, plan), BmpError::kNone);
+  EXPECT_EQ(plan.width, 3);
+  EXPECT_EQ(plan.height, 2);
+}
+
 TEST(BmpImage, ReadPixelOutsideIsInvalid) {
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp({.width = 2, .height = 2, .bits = 24, .pixels = {0x010203, 2, 3, 4}}), image),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/skin/zip_fixture.h"
 
 namespace skin {
@@ -336,6 +338,9 @@ void ExpectLazyEqualsExtraction(const std::vector<uint8_t>& zip, const std::vect
     EXPECT_EQ(lazy.Has(name), found != nullptr) << note << ": " << name;
     EXPECT_EQ(lazy.Read(name, kZipMaxEntryBytes, out), found != nullptr) << note << ": " << name;
     if (found) EXPECT_TRUE(out == found->bytes) << note << ": " << name;
+    std::span<const uint8_t> view;  // the uncopied bytes, as the sheets are decoded from
+    EXPECT_EQ(lazy.View(name, kZipMaxEntryBytes, view), found != nullptr) << note << ": " << name;
+    if (found) EXPECT_TRUE(std::ranges::equal(view, found->bytes)) << note << ": " << name;
   };
   for (size_t i = sink.files.size(); i-- > 0;) {
     if (i % 2 == 1 && i + 1 != sink.files.size()) continue;
