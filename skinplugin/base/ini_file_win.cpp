@@ -71,9 +71,15 @@ bool IniFile::Exists() const {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void IniFile::PrepareForAccess() const {
+bool IniFile::PrepareForAccess() const {
   kept_.clear();
-  if (Exists()) SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  if (path_.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path_.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // Already archive alone (the usual case after the first start): setting it again would open
+  // the file for nothing.
+  if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  return true;
 }
 
 IniFile::FileStamp IniFile::Stamp() const {

@@ -30,8 +30,9 @@ class IniFile {
 
   const std::wstring& path() const { return path_; }
   bool Exists() const;
-  // Clears read-only and the like; call once before a pass of reads or writes.
-  void PrepareForAccess() const;
+  // Clears read-only and the like; call once before a pass of reads or writes. True when the
+  // file exists (as Exists() would say).
+  bool PrepareForAccess() const;
   std::optional<int32_t> ReadInt(const char* section, const char* key) const;
   // The keys' values, in order, as ReadInt gives each, with one read of the file.
   std::vector<std::optional<int32_t>> ReadInts(const char* section,

@@ -43,8 +43,7 @@ void UnparkList(Library& lib) {
   if (!lib.list->parked()) return;
   lib.list->Unpark();
   const base::IniFile& ini = lib.main->ini();
-  if (!ini.Exists()) return;
-  ini.PrepareForAccess();
+  if (!ini.PrepareForAccess()) return;
   const auto shade = ini.ReadInt(base::kListSection, "is_min_bar");
   if (shade == 1) lib.list->set_shade(true);
   if (shade == 0) lib.list->set_shade(false);

@@ -105,8 +105,7 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
   font_ =
       CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
-  ini_.PrepareForAccess();
-  if (ini_.Exists()) {
+  if (ini_.PrepareForAccess()) {
     const auto keys = ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj"});
     playlist_open_ = main_logic::PlaylistOpenKey(keys[0]);
     shuffle_ = main_logic::ShuffleKey(keys[1]);
@@ -155,7 +154,9 @@ void MainForm::SetPlace(MainElement e, const main_logic::Rect& place) {
 }
 
 void MainForm::InvalidateArea(const main_logic::Rect& r) const {
-  if (!hwnd() || r.Empty()) return;
+  // A hidden window is painted whole when it is shown: the first load's layout would otherwise
+  // make a few dozen calls for nothing, each a round trip to the window server under Wine.
+  if (!hwnd() || r.Empty() || !IsWindowVisible(hwnd())) return;
   const RECT area{r.left, r.top, r.right, r.bottom};
   InvalidateRect(hwnd(), &area, FALSE);
 }
@@ -178,7 +179,8 @@ void MainForm::LoadSkin(skin::SkinSource& source) {
   std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(source, instance_);
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
-  LayOut();
+  const bool first_showing = !IsWindowVisible(hwnd());
+  LayOut(!first_showing);
   const main_logic::BalanceReading balance =
       main_logic::ClassifyBalance(bal_offset_, BalanceGeometry());
   // The old skin's cursors may be the one on screen: hand the pointer the new one first.
@@ -195,6 +197,9 @@ void MainForm::LoadSkin(skin::SkinSource& source) {
     FirstShow();
     ShowWindow(hwnd(), SW_SHOW);
     UpdateScrollTimer();
+  } else if (first_showing) {  // shown by someone else meanwhile: it still needs its size
+    const SIZE size = WindowSize();
+    SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(hwnd(), nullptr, FALSE);
   UpdateWindow(hwnd());
@@ -209,18 +214,22 @@ void MainForm::LoadSkin(skin::SkinSource& source) {
   }
 }
 
-void MainForm::LayOut() {
+SIZE MainForm::WindowSize() const {
+  return {normal_width_, shade_ ? layout::shade::kSize.height : kNormalHeight};
+}
+
+void MainForm::LayOut(bool size_window) {
   const skin::MainSkin& s = *skin_;
   const skin::SkinBitmap& main = s.sheet(layout::SHEET_MAIN);
 
   // Window and background.
   normal_width_ = main.width();
   normal_height_ = kNormalHeight;
-  const int height = shade_ ? layout::shade::kSize.height : kNormalHeight;
+  const SIZE size = WindowSize();
   RECT bounds;
   GetWindowRect(hwnd(), &bounds);
-  if (bounds.right - bounds.left != normal_width_ || bounds.bottom - bounds.top != height) {
-    SetWindowPos(hwnd(), nullptr, 0, 0, normal_width_, height,
+  if (size_window && (bounds.right - bounds.left != size.cx || bounds.bottom - bounds.top != size.cy)) {
+    SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // main.bmp's top 116 rows, 1:1: real skins carry taller sheets with padding below.
@@ -374,9 +383,8 @@ void MainForm::AssignCursors() {
 
 void MainForm::FirstShow() {
   shown_once_ = true;
-  ini_.PrepareForAccess();
   main_logic::FirstShowInput in;
-  in.file_exists = ini_.Exists();
+  in.file_exists = ini_.PrepareForAccess();
   if (in.file_exists) {
     const auto main = ini_.ReadInts(base::kMainSection, {"top", "left", "vol", "is_min_bar"});
     in.main = {main[0], main[1], main[2], main[3]};
@@ -384,9 +392,11 @@ void MainForm::FirstShow() {
     in.winmap = {winmap[0], winmap[1], winmap[2]};
   }
   in.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // The size the layout chose; the window takes it with its place below.
   RECT main_rect;
   GetWindowRect(hwnd(), &main_rect);
-  in.main_bounds = {main_rect.left, main_rect.top, main_rect.right, main_rect.bottom};
+  const SIZE size = WindowSize();
+  in.main_bounds = {main_rect.left, main_rect.top, main_rect.left + size.cx, main_rect.top + size.cy};
   RECT list_rect{};
   if (playlist_) GetWindowRect(playlist_, &list_rect);
   in.playlist = {list_rect.left, list_rect.top};
@@ -394,8 +404,8 @@ void MainForm::FirstShow() {
   in.dock = dock_;
 
   const main_logic::FirstShowResult r = main_logic::FirstShowing(in);
-  SetWindowPos(hwnd(), nullptr, r.main.x, r.main.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd(), nullptr, r.main.x, r.main.y, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (playlist_) {
     SetWindowPos(playlist_, nullptr, r.playlist.x, r.playlist.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -188,7 +188,10 @@ class MainForm : public SkinnedWindow {
   bool Tell(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   bool TellPath(UINT message, const std::string& path, LPARAM lparam = 0);
 
-  void LayOut();
+  // `size_window` false leaves the window's size to FirstShow, which places and sizes a hidden
+  // window in one move.
+  void LayOut(bool size_window = true);
+  SIZE WindowSize() const;  // for the skin and mode laid out
   void LayOutTitleBar();
   void DrawTitle();
   void DrawToggles();

@@ -72,9 +72,12 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
                                            pl::ShuffleRandom& random) {
   std::unique_ptr<ListForm> form(new ListForm(instance, main, random));
   form->ReadSettings();
+  // Made where it is parked (created_at_ is kept for the first skin's un-parking): one window
+  // move less at every start.
   if (!form->CreateWindowOfClass(instance, kListClassName, L"", WS_POPUP, WS_EX_ACCEPTFILES,
-                                 main.hwnd(), form->created_at_.x, form->created_at_.y,
-                                 form->size_.width, form->size_.height))
+                                 main.hwnd(), -GetSystemMetrics(SM_CXSCREEN),
+                                 -GetSystemMetrics(SM_CYSCREEN), form->size_.width,
+                                 form->size_.height))
     return nullptr;
   form->elements().resize(kElementCount);
   form->favourites_folder_ = FavouritesFolder();
@@ -82,8 +85,6 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
   form->creation_row_height_ = form->RowHeight();
   form->favourites_pending_ = true;
   form->parked_ = true;
-  SetWindowPos(form->hwnd(), nullptr, -GetSystemMetrics(SM_CXSCREEN),
-               -GetSystemMetrics(SM_CYSCREEN), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return form;
 }
 
@@ -108,8 +109,7 @@ ListForm::~ListForm() {
 
 void ListForm::ReadSettings() {
   const base::IniFile& ini = main_.ini();
-  if (!ini.Exists()) return;  // the designed place and size
-  ini.PrepareForAccess();
+  if (!ini.PrepareForAccess()) return;  // no file: the designed place and size
   RECT main_rect{};
   GetWindowRect(main_.hwnd(), &main_rect);
   const auto read = ini.ReadInts(base::kListSection,

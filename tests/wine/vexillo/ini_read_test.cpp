@@ -148,3 +148,44 @@ TEST(IniRead, SkippedWritesLeaveTheFileAsWritingEveryKey) {
 }
 
 }  // namespace
+
+// Before a pass the file is made archive alone, whatever it was; the answer says whether it is
+// there. A file already archive alone is left as it is (that write would open it for nothing).
+TEST(IniRead, PrepareLeavesTheFileArchiveAlone) {
+  struct AttributeCase {
+    const char* what;
+    bool file;           // a file at the path (else a folder, or nothing)
+    bool folder;
+    DWORD attributes;    // set before the call (0: as created)
+  };
+  const AttributeCase cases[] = {
+      {"as created", true, false, 0},
+      {"archive alone", true, false, FILE_ATTRIBUTE_ARCHIVE},
+      {"read-only", true, false, FILE_ATTRIBUTE_READONLY},
+      {"read-only archive", true, false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
+      {"hidden system read-only", true, false,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY},
+      {"normal", true, false, FILE_ATTRIBUTE_NORMAL},
+      {"missing", false, false, 0},
+      {"a folder", false, true, 0},
+  };
+  wt::TempFolder dir(L"vxiniattr");
+  int n = 0;
+  for (const AttributeCase& c : cases) {
+    const std::wstring path = dir.Path(L"case" + std::to_wstring(n++) + L".ini");
+    if (c.file) ASSERT_TRUE(wt::WriteBytes(path, "[SKINS MAINFORM]\r\ntop=5\r\n")) << c.what;
+    if (c.folder) ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << c.what;
+    if (c.attributes) ASSERT_TRUE(SetFileAttributesW(path.c_str(), c.attributes)) << c.what;
+    const DWORD folder_before = GetFileAttributesW(path.c_str());
+    const base::IniFile ini(path);
+    EXPECT_EQ(ini.PrepareForAccess(), c.file) << c.what;
+    EXPECT_EQ(ini.Exists(), c.file) << c.what;
+    if (c.file) {
+      EXPECT_EQ(GetFileAttributesW(path.c_str()), DWORD{FILE_ATTRIBUTE_ARCHIVE}) << c.what;
+      EXPECT_EQ(ini.ReadInt("SKINS MAINFORM", "top"), 5) << c.what;
+    } else {
+      EXPECT_EQ(GetFileAttributesW(path.c_str()), folder_before) << c.what << ": left alone";
+    }
+  }
+  EXPECT_FALSE(base::IniFile().PrepareForAccess()) << "no path";
+}
