@@ -49,6 +49,18 @@ void FreeTable(Table& lib, const char* free_export) {
   }
 }
 
+// The classes of the application and host windows get the program's icon (what the task
+// switcher would show) and the arrow cursor once start-up is done: neither window ever shows,
+// and under Wine a class icon costs 2-4 ms before the first window otherwise (its small copy
+// is made from the resource for each class, its pixels handed to the display for each window).
+void GiveClassesIconAndCursor(HWND app, HWND host) {
+  const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  SetClassLongPtrW(app, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+  SetClassLongPtrW(host, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+  SetClassLongPtrW(host, GCLP_HCURSOR,
+                   reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))));
+}
+
 }  // namespace
 
 void Tquorplayer::FormCreate() {
@@ -133,6 +145,7 @@ void Tquorplayer::FormShow() {
     // Start-up ends at the failing step, without a message.
   }
   in_form_show_ = false;
+  GiveClassesIconAndCursor(app_, hwnd_);
   UpdateTimer1();
   if (close_pending_) OnClose();
 }

@@ -38,13 +38,10 @@ bool Tquorplayer::Create(HINSTANCE instance) {
   app_class.lpfnWndProc = AppProc;
   app_class.hInstance = instance;
   app_class.lpszClassName = kAppClass;
-  app_class.hIcon = LoadIconW(instance, L"MAINICON");  // what the task switcher would show
   WNDCLASSW host_wc{};
   host_wc.lpfnWndProc = HostProc;
   host_wc.hInstance = instance;
-  host_wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   host_wc.lpszClassName = host_class.c_str();
-  host_wc.hIcon = app_class.hIcon;
   if (!RegisterClassW(&app_class) || !RegisterClassW(&host_wc)) return false;
 
   app_ = CreateWindowExW(0, kAppClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
