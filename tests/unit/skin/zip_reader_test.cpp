@@ -250,9 +250,10 @@ TEST(ExtractAllFlat, EntryCountIsBounded) {
 // header that understates the size stops the inflate one byte past what it declared, also
 // when an earlier entry left a larger buffer behind. So the liars use up next to nothing of
 // the total allowance, and the second liar is still judged on its data, not on the allowance.
-TEST(ExtractAllFlat, ZipBombStopsAtTheBound) {
+// An honest 1 GiB bomb, zeros just under the entry bound, and two bombs whose headers lie.
+std::vector<uint8_t> ZipBombs() {
   const fixture::ZeroBomb bomb = fixture::DeflateZeros(1ull << 30);
-  ASSERT_LT(bomb.compressed.size(), 2u << 20);
+  EXPECT_LT(bomb.compressed.size(), 2u << 20);
   const uint64_t honest = kZipMaxEntryBytes - 4096;
   const fixture::ZeroBomb zeros = fixture::DeflateZeros(honest);
   ZipWriter w;
@@ -260,8 +261,12 @@ TEST(ExtractAllFlat, ZipBombStopsAtTheBound) {
   w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, honest);
   w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
   w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
+  return w.Finish();
+}
+
+TEST(ExtractAllFlat, ZipBombStopsAtTheBound) {
   MemorySink sink;
-  const ZipResult r = ExtractAllFlat(w.Finish(), sink);
+  const ZipResult r = ExtractAllFlat(ZipBombs(), sink);
   EXPECT_EQ(Problems(r), (std::vector<ZipProblem>{ZipProblem::kEntryTooLarge, ZipProblem::kEntryDamaged,
                                                   ZipProblem::kEntryDamaged}));
   EXPECT_EQ(Names(r.written), std::vector<std::string>{"zeros.bmp"});
@@ -337,10 +342,14 @@ void ExpectLazyEqualsExtraction(const std::vector<uint8_t>& zip, const std::vect
     const MemorySink::File* found = sink.Find(name);
     EXPECT_EQ(lazy.Has(name), found != nullptr) << note << ": " << name;
     EXPECT_EQ(lazy.Read(name, kZipMaxEntryBytes, out), found != nullptr) << note << ": " << name;
-    if (found) EXPECT_TRUE(out == found->bytes) << note << ": " << name;
+    if (found) {
+      EXPECT_TRUE(out == found->bytes) << note << ": " << name;
+    }
     std::span<const uint8_t> view;  // the uncopied bytes, as the sheets are decoded from
     EXPECT_EQ(lazy.View(name, kZipMaxEntryBytes, view), found != nullptr) << note << ": " << name;
-    if (found) EXPECT_TRUE(std::ranges::equal(view, found->bytes)) << note << ": " << name;
+    if (found) {
+      EXPECT_TRUE(std::ranges::equal(view, found->bytes)) << note << ": " << name;
+    }
   };
   for (size_t i = sink.files.size(); i-- > 0;) {
     if (i % 2 == 1 && i + 1 != sink.files.size()) continue;
@@ -426,17 +435,7 @@ TEST(LazyZip, GivesWhatExtractionGives) {
     for (int i = 0; i < 5; ++i) w.AddAlias(0, "alias" + std::to_string(i) + ".bmp");
     cases.push_back({"overlapping entries", w.Finish(), {"alias3.bmp"}});
   }
-  {
-    const fixture::ZeroBomb bomb = fixture::DeflateZeros(1ull << 30);
-    const uint64_t honest = kZipMaxEntryBytes - 4096;
-    const fixture::ZeroBomb zeros = fixture::DeflateZeros(honest);
-    ZipWriter w;
-    w.AddCompressed("honest.bmp", bomb.compressed, 8, bomb.crc, 1ull << 30);
-    w.AddCompressed("zeros.bmp", zeros.compressed, 8, zeros.crc, honest);
-    w.AddCompressed("liar.bmp", bomb.compressed, 8, bomb.crc, 1000);
-    w.AddCompressed("liar2.bmp", bomb.compressed, 8, bomb.crc, kZipMaxTotalBytes / 2 - 8192);
-    cases.push_back({"zip bombs", w.Finish(), {"honest.bmp", "liar.bmp", "liar2.bmp"}});
-  }
+  cases.push_back({"zip bombs", ZipBombs(), {"honest.bmp", "liar.bmp", "liar2.bmp"}});
   {
     // Found by the fuzzer: a code-page name that a lookup (taking names as UTF-8) does not find,
     // behind a damaged entry of a name the lookup does find.
