@@ -355,8 +355,7 @@ class Extractor {
     std::span<const uint8_t> content;
     if (const std::optional<ZipProblem> p = Unpack(packed, inflater_, inflated_, content))
       return Report(*p, e.stored_name);
-    if (!sink_.Write(name, content)) return Report(ZipProblem::kWriteFailed, e.stored_name);
-    result_.written.push_back(name);
+    Store(e, name, content);
   }
 
   // A recovered entry whose sizes follow its data: inflate to the end of the stream, then
@@ -385,6 +384,11 @@ class Extractor {
 
   void Deliver(const Entry& e, const EntryName& name, std::span<const uint8_t> content, uint32_t crc) {
     if (!CrcMatches(content, crc)) return Report(ZipProblem::kCrcMismatch, e.stored_name);
+    Store(e, name, content);
+  }
+
+  // A checked entry's bytes to the sink.
+  void Store(const Entry& e, const EntryName& name, std::span<const uint8_t> content) {
     if (!sink_.Write(name, content)) return Report(ZipProblem::kWriteFailed, e.stored_name);
     result_.written.push_back(name);
   }
