@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/text_codec_win.h"
+#include "common/version.h"
 #include "shell/core/ansi_text.h"
 #include "shell/core/host_window_win.h"
 #include "shell/core/profile_ini_win.h"
@@ -459,10 +460,10 @@ void PaintAbout(HWND w, HDC dc) {
   TextOutW(dc, 12, 12, name.c_str(), static_cast<int>(name.size()));
   SelectObject(dc, bold);
   SetTextColor(dc, RGB(255, 255, 255));
-  const std::wstring version = W("V0.98 版");
-  TextOutW(dc, 10, 57 + 10, version.c_str(), static_cast<int>(version.size()));
+  const std::wstring version_text = W(version::AboutText().c_str());
+  TextOutW(dc, 10, 57 + 10, version_text.c_str(), static_cast<int>(version_text.size()));
   SIZE vs{};
-  GetTextExtentPoint32W(dc, version.c_str(), static_cast<int>(version.size()), &vs);
+  GetTextExtentPoint32W(dc, version_text.c_str(), static_cast<int>(version_text.size()), &vs);
   SelectObject(dc, small);
   const std::wstring maker = W("  Sonarelle 开发组 出品");
   TextOutW(dc, 10 + vs.cx, 57 + 10, maker.c_str(), static_cast<int>(maker.size()));

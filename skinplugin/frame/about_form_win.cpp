@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/text_codec_win.h"
+#include "common/version.h"
 #include "skinplugin/skin/skin_bitmap_win.h"
 #include "skinplugin/skin/skin_files_win.h"
 #include "skinplugin/skin/skin_layout.h"
@@ -89,10 +90,9 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 void ShowAboutBox(HINSTANCE instance, HWND owner) {
-  const std::string version = kVexilloVersion;
-  const std::wstring lines = codec::Utf8ToWide(
+    const std::wstring lines = codec::Utf8ToWide(
       "Vexillo skin plug-in for Sonarelle\r\n"
-      "Version " + version + "\r\n"
+      "Version " + version::Full() + "\r\n"
       "© 2026 the Sonarelle developers");
   const skin::SkinBitmap picture = skin::SkinBitmap::Decode(skin::SkinResource(
       instance, skin::layout::SheetOf(skin::layout::SHEET_MAIN).resource));

@@ -5,8 +5,6 @@
 
 namespace frame {
 
-inline constexpr char kVexilloVersion[] = "1.0.0";
-
 // Shows the box over `owner` and returns when the user closes it.
 void ShowAboutBox(HINSTANCE instance, HWND owner);
 
