@@ -153,6 +153,9 @@ TEST(Colours, PleditTextAsSkinsWriteIt) {
        {Rgb(0, 255, 0), Rgb(0, 255, 0), Rgb(0, 255, 0), Rgb(0, 255, 0), "Old"}},
       {"too short", "[Text]\nNormal=#F\n", {Rgb(15, 0, 0), Rgb(15, 0, 0), Rgb(15, 0, 0), Rgb(15, 0, 0), "Old"}},
       {"other section only", "[Other]\nNormal=#FFFFFF\n", before},
+      {"single quotes removed, mismatched ones kept as they stand",
+       "[Text]\nNormal='#FF0000'\nFont=\"Verdana'\n",
+       {Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(255, 0, 0), "\"Verdana'"}},
       {"byte order mark, tabs, a later section", "\xEF\xBB\xBF[Text]\n\tNormal\t=\t#0000FF\n[Other]\nCurrent=#FFFFFF\n",
        {Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 255), "Old"}},
   };

@@ -158,6 +158,16 @@ TEST_F(Table, SwapRowsCarriesTheSelectedEntryAndTheCurrentMark) {
   EXPECT_EQ(shown().path_list, (std::vector<std::string>{"e1.mp3", "e2.mp3", "e3.mp3", "e0.mp3"}));
 }
 
+TEST_F(Table, SwapOntoThePlayingRowTakesThePlayingMarkAlong) {
+  Fill(4);
+  shown().cur_index = 2;
+  Select({0});
+  table.SwapRows(2);  // the selected first entry dragged onto the one playing
+  EXPECT_EQ(shown().path_list, (std::vector<std::string>{"e2.mp3", "e1.mp3", "e0.mp3", "e3.mp3"}));
+  EXPECT_EQ(table.PlayingRow(), 0);
+  EXPECT_EQ(table.NextEntry(false), "e1.mp3");
+}
+
 TEST_F(Table, NextWrapsToTheFirstAndPreviousToTheLast) {
   Fill(4);
   shown().cur_index = 3;

@@ -7,6 +7,7 @@
 #include "config_snapshot.h"
 #include "ini_text.h"
 #include "shell/core/config.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST_P(Pass1, SetsOnlyTheMembersTheFileDecides) {
   EXPECT_EQ(testing_ini::Snapshot(s), expected) << c.note;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Pass1, ::testing::ValuesIn(kPass1Cases));
+INSTANTIATE_TEST_SUITE_P(Cases, Pass1, ::testing::ValuesIn(kPass1Cases),
+                         test_names::FromNote<Pass1Case>);
 
 TEST(StartDefaults, FollowTheProgramFileAndTheScreen) {
   shell::HostState s;

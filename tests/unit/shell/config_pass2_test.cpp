@@ -7,6 +7,7 @@
 
 #include "ini_text.h"
 #include "shell/core/config.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST_P(Pass2, ReadsTheListAndTheDialogBoxes) {
   EXPECT_EQ(store.player_min, c.expected.player_min) << c.note;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Pass2, ::testing::ValuesIn(kPass2Cases));
+INSTANTIATE_TEST_SUITE_P(Cases, Pass2, ::testing::ValuesIn(kPass2Cases),
+                         test_names::FromNote<Pass2Case>);
 
 TEST(Pass2Limits, EntriesBeyondTheFlagsRoomAreNotRead) {
   shell::HostState s;

@@ -131,6 +131,13 @@ TEST(DecodeBmp, IndicesPastTheUsedPaletteAreBlack) {
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
   ExpectPixels(image, 3, 1, {0x445566, 0x112233, 0x000000}, "two colours used");
+  // A full table in the file, of which the header says two are used: entry 200 is there and
+  // bright, and still not a colour of this picture.
+  BmpRecipe full = s;
+  full.palette = Palette(256);
+  ASSERT_NE(full.palette[200], 0u);
+  ASSERT_EQ(DecodeBmp(WriteBmp(full), image), BmpError::kNone);
+  ExpectPixels(image, 3, 1, {full.palette[1], full.palette[0], 0x000000}, "two of 256 used");
 }
 
 // Rows from the bottom: run, end of line, absolute run (padded), delta, end of bitmap.
@@ -147,6 +154,21 @@ TEST(DecodeBmp, Rle8) {
   BmpImage image;
   ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
   ExpectPixels(image, 4, 3, {0, 0, p[3], p[3], p[2], p[3], p[2], p[1], p[1], p[1], p[1], p[1]}, "RLE8");
+}
+
+// A delta in the middle of a row moves on from where the row had got to.
+TEST(DecodeBmp, RleDeltaFromTheMiddleOfARow) {
+  BmpRecipe s{.width = 6, .height = 2, .bits = 8, .compression = 1, .palette = Palette(256)};
+  s.rle = {
+      2, 1,        // bottom row: two of 1
+      0, 2, 2, 1,  // delta two right and one up: to x 4 of the top row
+      2, 3,        // two of 3
+      0, 1,        // end of bitmap
+  };
+  const std::vector<uint32_t> p = s.palette;
+  BmpImage image;
+  ASSERT_EQ(DecodeBmp(WriteBmp(s), image), BmpError::kNone);
+  ExpectPixels(image, 6, 2, {0, 0, 0, 0, p[3], p[3], p[1], p[1], 0, 0, 0, 0}, "delta at x 2");
 }
 
 TEST(DecodeBmp, Rle4) {

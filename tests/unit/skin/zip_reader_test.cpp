@@ -47,6 +47,20 @@ TEST(ExtractAllFlat, SkinInSubFolderLandsFlat) {
   EXPECT_EQ(Text(sink.Find("pledit.txt")), "[Text]\r\nNormal=#00FF00\r\n");
 }
 
+// The end record sits before the archive's comment, which may be up to 65,535 bytes long;
+// archivers and download sites put long licence texts there.
+TEST(ExtractAllFlat, ArchiveCommentsOfEveryLengthAreFound) {
+  for (const size_t length : {size_t{0}, size_t{255}, size_t{256}, size_t{60000}, size_t{65535}}) {
+    SCOPED_TRACE("comment of " + std::to_string(length) + " bytes");
+    ZipWriter w;
+    w.Add({.name = "main.bmp", .content = Bytes("pixels")});
+    MemorySink sink;
+    const ZipResult r = ExtractAllFlat(w.Finish({.comment = std::string(length, 'c')}), sink);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(Text(sink.Find("main.bmp")), "pixels");
+  }
+}
+
 TEST(ExtractAllFlat, EmptyArchiveIsFine) {
   MemorySink sink;
   const ZipResult r = ExtractAllFlat(ZipWriter().Finish(), sink);

@@ -131,6 +131,39 @@ TEST_F(PlaylistTest, DraggingARowCarriesItAndTheThumbScrollsTheRows) {
   EXPECT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 0, 0), -1);
 }
 
+// A real wheel over the rows: turned back (towards the user) it shows later rows, three a notch
+// as the system's default; turned forward it comes back.
+TEST_F(PlaylistTest, TheWheelScrollsTheRowsTheWayItTurns) {
+  ActLikeTheShell();
+  Start();
+  for (int i = 0; i < 30; ++i) Insert("C:\\wheel\\" + std::to_string(i) + ".mp3", "W", false, i);
+  Pump();
+  auto top_row = [] {
+    for (int row = 0; row < 30; ++row)
+      if (SendMessageW(ListWindow(), kMsgQueryRows, row, 0) != -1) return row;
+    return -1;
+  };
+  ASSERT_EQ(top_row(), 0);
+  ASSERT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 29, 0), -1) << "the list is longer than the window";
+  ClickAt(RowPoint(1));  // the wheel goes to the window with the focus
+  auto wheel = [](int notches) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    SendInput(1, &in, sizeof in);
+    Pump(50);
+  };
+  wheel(-1);
+  EXPECT_EQ(top_row(), 3) << "one notch back";
+  wheel(-2);
+  EXPECT_EQ(top_row(), 9) << "two notches back";
+  wheel(1);
+  EXPECT_EQ(top_row(), 6) << "one notch forward";
+  wheel(5);
+  EXPECT_EQ(top_row(), 0) << "forward past the top stops at the first row";
+}
+
 TEST_F(PlaylistTest, TheGripResizesInSkinSteps) {
   Start();
   ASSERT_EQ(SizeOf(ListWindow()).cx, 275);

@@ -140,7 +140,7 @@ TEST_F(VexilloTest, EmptyFolderGivesTheBuiltInSkin) {
   const wt::Picture window = CaptureMain();
   for (const PieceAt& p : RestingPieces()) {
     const std::optional<SheetPicture> sheet = BuiltInSheet(p.sheet);
-    if (!sheet) GTEST_SKIP() << "the library carries no built-in skin resources yet";
+    ASSERT_TRUE(sheet.has_value()) << "the library carries no built-in skin resources";
     const ElementState e = Element(p.element);
     if (!Comparable(p, e.place)) continue;
     std::string where;
