@@ -131,21 +131,37 @@ TEST_F(PlaylistTest, DraggingARowCarriesItAndTheThumbScrollsTheRows) {
   EXPECT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 0, 0), -1);
 }
 
-TEST_F(PlaylistTest, TheGripResizesInSkinSteps) {
+// The size at the press plus the pointer's movement, to the nearest step of 48 x 28.
+TEST_F(PlaylistTest, TheGripResizesByTheNearestWholeStepOfTheMovement) {
   Start();
   ASSERT_EQ(SizeOf(ListWindow()).cx, 275);
   ASSERT_EQ(SizeOf(ListWindow()).cy, 178);
-  const RECT w = Bounds(ListWindow());
-  const POINT grip{w.right - 5, w.bottom - 5};
-  // To dx 323 (one more column of 48) and dy 157: m = (157 - 114) div 28 + 2 = 3.
-  DragFromTo(grip, {w.left + 323, w.top + 157});
+  auto grip = [] {
+    const RECT w = Bounds(ListWindow());
+    return POINT{w.right - 5, w.bottom - 5};
+  };
+  POINT g = grip();
+  PointerTo(g);
+  Press(g);
+  Release(g);
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275) << "a press without movement";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
+  g = grip();
+  DragFromTo(g, {g.x + 1, g.y + 1});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275) << "a one-pixel nudge";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
+  g = grip();
+  DragFromTo(g, {g.x + 48, g.y + 28});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 323) << "one step wider";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 206) << "one step taller";
+  g = grip();
+  DragFromTo(g, {g.x - 48, g.y});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275);
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 206);
+  g = grip();
+  DragFromTo(g, {g.x + 30, g.y - 20});  // past half a step each way
   EXPECT_EQ(SizeOf(ListWindow()).cx, 323);
   EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
-  // dx 322 keeps three columns; dy 200 gives m = 5, height 28 m + 94.
-  const RECT now = Bounds(ListWindow());
-  DragFromTo({now.right - 5, now.bottom - 5}, {w.left + 322, w.top + 200});
-  EXPECT_EQ(SizeOf(ListWindow()).cx, 275);
-  EXPECT_EQ(SizeOf(ListWindow()).cy, 28 * 5 + 94);
 }
 
 TEST_F(PlaylistTest, DockingWorksBothWays) {
