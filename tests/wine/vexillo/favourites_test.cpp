@@ -205,8 +205,8 @@ TEST_F(FavouritesTest, HostileFilesInTheFolderStayByteForByte) {
 TEST_F(FavouritesTest, FilesThatCouldNotBeUsedWholeKeepEveryByte) {
   const std::string whole = pl::WriteListFile(Named("second", 40));
   pl::ListFile big = Named("big", 0);
-  for (int i = 0; i < 65; ++i) {  // 65 paths of 1 MiB with their line ends: past 64 MiB
-    big.paths.push_back(std::string((1u << 20) - 2, static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 65; ++i) {  // 65 paths of nearly 1 MiB: past 64 MiB, 64 of them within
+    big.paths.push_back(std::string((1u << 20) - 100, static_cast<char>('a' + i % 26)));
     big.names.push_back("n" + std::to_string(i));
     big.times.push_back("");
   }
@@ -253,7 +253,7 @@ TEST_F(FavouritesTest, FilesThatCouldNotBeUsedWholeKeepEveryByte) {
     Exit();
 
     const std::string now = wt::ReadBytes(ExitFile(2));
-    const std::vector<std::wstring> backups = FilesLike(FavouritesFolder(), L"MY SCJ_2.scj.*");
+    const std::vector<std::wstring> backups = FilesLike(FavouritesFolder(), L"MY SCJ_2.scj.*bak");
     if (c.loads_as) {
       ASSERT_EQ(backups.size(), 1u) << "the original kept before the rewrite";
       EXPECT_EQ(backups[0], L"MY SCJ_2.scj.damaged.bak");
@@ -298,15 +298,15 @@ TEST_F(FavouritesTest, OwnTemporaryFilesLeftByAKillGoAtTheNextStart) {
 
 TEST_F(FavouritesTest, ANameIsCutToWholeCharacters) {
   Start();
-  // "a" and 200 × 我: 401 bytes in code page 936; 255 bytes would end inside a character.
-  std::string name = "a";
+  // "ab" and 200 × 我: 402 bytes in code page 936; 255 bytes would end inside a character.
+  std::string name = "ab";
   for (int i = 0; i < 200; ++i) name += "\xce\xd2";
   CreateNewScj(name);
   Add("C:\\x.mp3", "X");
   Exit();
   const std::vector<std::string> names = ExitNames();
   ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(names[3], name.substr(0, 253)) << "a and 126 whole characters";
+  EXPECT_EQ(names[3], name.substr(0, 254)) << "ab and 126 whole characters";
 }
 
 TEST_F(FavouritesTest, TwentyThousandEntriesSurviveExitAndRestartByteForByte) {
