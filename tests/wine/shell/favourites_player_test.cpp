@@ -217,14 +217,24 @@ class OpeningWithPlayer : public FavouritesWithPlayer {
       mp3.names.push_back("Song " + std::to_string(i));
       mp3.times.push_back("003:00");
     }
-    mp3_ = pl::WriteListFile(mp3);
-    ASSERT_TRUE(wt::WriteBytes(Numbered(1), mp3_));
+    mp3_ = mp3;
+    ASSERT_TRUE(wt::WriteBytes(Numbered(1), pl::WriteListFile(mp3)));
     Run();
   }
-  // After the exit: MP3 unchanged on disk; the temporary favourite's entries.
+  // After the exit: MP3's name, entries and current entry unchanged on disk (only its
+  // selected mark went to the temporary favourite); the temporary favourite's entries.
   std::vector<std::string> AfterExit() {
     EndPlayer();
-    EXPECT_TRUE(wt::ReadBytes(Numbered(1)) == mp3_) << "MP3 unchanged on disk";
+    const std::optional<pl::ListFile> mp3 = pl::ReadListFile(wt::ReadBytes(Numbered(1)));
+    EXPECT_TRUE(mp3);
+    if (mp3) {
+      EXPECT_EQ(mp3->name, "MP3");
+      EXPECT_EQ(mp3->paths, mp3_.paths);
+      EXPECT_EQ(mp3->names, mp3_.names);
+      EXPECT_EQ(mp3->times, mp3_.times);
+      EXPECT_EQ(mp3->cur_index, 5);
+      EXPECT_FALSE(mp3->selected);
+    }
     const std::optional<pl::ListFile> temporary = pl::ReadListFile(wt::ReadBytes(Numbered(2)));
     EXPECT_TRUE(temporary);
     if (!temporary) return {};
@@ -232,7 +242,7 @@ class OpeningWithPlayer : public FavouritesWithPlayer {
     EXPECT_TRUE(temporary->selected) << "shown";
     return temporary->paths;
   }
-  std::string mp3_;
+  pl::ListFile mp3_;
 };
 
 TEST_F(OpeningWithPlayer, AnOpenedAddressGoesToTheTemporaryFavourite) {
