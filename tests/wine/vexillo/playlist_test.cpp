@@ -131,6 +131,28 @@ TEST_F(PlaylistTest, DraggingARowCarriesItAndTheThumbScrollsTheRows) {
   EXPECT_EQ(SendMessageW(ListWindow(), kMsgQueryRows, 0, 0), -1);
 }
 
+// A path longer than an atom holds (255 bytes) is sent by no window and no command: sent as
+// atom 0 the shell would take it for an empty address.
+TEST_F(PlaylistTest, APathTooLongToSendIsSkippedByEveryCommand) {
+  Start();
+  const std::string long_path = "C:\\" + std::string(300, 'x') + ".mp3";
+  const auto add = lib().Export<add_file_fn>("add_file");
+  add(long_path.c_str(), "Long", 1);
+  add("C:\\short.mp3", "Short", 0);
+  Pump();
+  host().Clear();
+  DoubleClickAt(RowPoint(0));  // the long one, from the playlist
+  lib().Export<void_fn>("play")();
+  lib().Export<void_fn>("next_file")();  // the short one
+  lib().Export<void_fn>("prev_file")();  // the long one again
+  DropOnList({L"C:\\" + std::wstring(300, L'y') + L".mp3"}, {40, 40});
+  Pump();
+  const std::vector<HostMessage> plays = host().Of(host::HM_PLAY_PATH);
+  ASSERT_EQ(plays.size(), 1u) << "only the short path";
+  EXPECT_EQ(plays[0].text, "C:\\short.mp3");
+  EXPECT_EQ(host().Count(host::HM_INSERT_FILE), 0u) << "the long dropped path";
+}
+
 // The size at the press plus the pointer's movement, to the nearest step of 48 x 28.
 TEST_F(PlaylistTest, TheGripResizesByTheNearestWholeStepOfTheMovement) {
   Start();
