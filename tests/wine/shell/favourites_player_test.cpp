@@ -101,11 +101,14 @@ class FavouritesWithPlayer : public CommandTest {
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof(INPUT));
   }
-  // Down or Up in the panel until `position` is shown.
+  // Down or Up in the panel until `position` is shown; the title is clicked again when the
+  // keys go elsewhere (a window of the killed run may still hold the focus).
   bool ShowPosition(int position) {
-    for (int tries = 0; tries < 40 && Shown() != position; ++tries) {
-      Key(Shown() < position ? VK_DOWN : VK_UP);
-      wt::WaitUntil([&] { return Shown() == position; }, 300);
+    for (int tries = 0; tries < 60 && Shown() != position; ++tries) {
+      if (tries % 6 == 5) ClickPanelTitle();
+      const int before = Shown();
+      Key(before < position ? VK_DOWN : VK_UP);
+      wt::WaitUntil([&] { return Shown() != before; }, 500);
     }
     return Shown() == position;
   }

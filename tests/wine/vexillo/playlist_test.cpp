@@ -158,7 +158,10 @@ TEST_F(PlaylistTest, TheGripResizesByTheNearestWholeStepOfTheMovement) {
   Start();
   ASSERT_EQ(SizeOf(ListWindow()).cx, 275);
   ASSERT_EQ(SizeOf(ListWindow()).cy, 178);
+  // Each press after the double-click time: a press where the last drag ended would be the
+  // second click of a double-click.
   auto grip = [] {
+    Pump(GetDoubleClickTime() + 100);
     const RECT w = Bounds(ListWindow());
     return POINT{w.right - 5, w.bottom - 5};
   };
