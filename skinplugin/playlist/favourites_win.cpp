@@ -114,16 +114,24 @@ void ListForm::SaveFavourites() const {
   if (favourites_folder_.empty()) return;
   pl::SlotTable& table = Table();
   const std::vector<int32_t>& order = table.order();
+  std::vector<std::string> taken = held_names_;
+  std::set<std::wstring> present;  // upper case: file names compare without regard to case
+  for (std::wstring name : ListFilesOf(favourites_folder_)) {
+    taken.push_back(WideToUtf8(name));
+    CharUpperW(name.data());
+    present.insert(name);
+  }
   std::vector<pl::ExitItem> items;
   items.reserve(order.size());
   for (int32_t slot : order) {
     const pl::Favourite& f = *table.At(slot);
-    const bool changed = f.file.empty() || !f.fingerprint ||
+    std::wstring file = codec::Utf8ToWide(f.file);
+    CharUpperW(file.data());
+    // A file removed by someone else meanwhile is written again from memory.
+    const bool changed = f.file.empty() || !f.fingerprint || !present.count(file) ||
                          *f.fingerprint != pl::Fingerprint(ExitBytes(table, slot));
     items.push_back({f.file, changed});
   }
-  std::vector<std::string> taken = held_names_;
-  for (const std::wstring& name : ListFilesOf(favourites_folder_)) taken.push_back(WideToUtf8(name));
   const pl::ExitPlan plan = pl::PlanExit(items, taken);
 
   std::vector<std::wstring> superseded;  // removed only after every write

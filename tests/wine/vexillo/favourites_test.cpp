@@ -284,6 +284,16 @@ TEST_F(FavouritesTest, FilesThatCouldNotBeUsedWholeKeepEveryByte) {
   EXPECT_TRUE(wt::ReadBytes(ExitFile(2)) == whole);
 }
 
+TEST_F(FavouritesTest, AFileRemovedWhileRunningIsWrittenAgain) {
+  Store(L"MY SCJ_1.scj", Named("one", 2));
+  Store(L"MY SCJ_2.scj", Named("two", 3));
+  Start();
+  ASSERT_TRUE(DeleteFileW(ExitFile(2).c_str()));
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Read(ExitFile(2))->paths.size(), 3u);
+}
+
 TEST_F(FavouritesTest, OwnTemporaryFilesLeftByAKillGoAtTheNextStart) {
   Store(L"MY SCJ_1.scj", Named("one", 1));
   ASSERT_TRUE(wt::WriteBytes(File(L"scj1A2B.tmp"), "half a favourite"));
