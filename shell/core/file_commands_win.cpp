@@ -92,6 +92,8 @@ void Tquorplayer::AddOneFile(const std::string& path, bool replace) {
   if (slot < 0) return;
   std::string name, other;
   decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), path, name, other);
+  // What replaces a list goes to the temporary favourite, never over one the user made.
+  if (replace) skin::create_new_scj(CurrentSkin(), Ansi("临时收藏夹"));
   skin::add_file(CurrentSkin(), path, name, replace);
 }
 
@@ -126,13 +128,11 @@ void Tquorplayer::OpenFilesDialog() {
       AddOneFile(files[i], false);
       continue;
     }
-    // The first file replaces the shown list and plays; without a decoder for it, the others
-    // go after what the list held.
+    // The first file replaces the temporary favourite's list and plays; without a decoder for
+    // it, the others go after what the shown list held.
     const int slot = plugins::FindDecoder(files[0], input_lib.filters);
     if (slot < 0) continue;
-    std::string name, other;
-    decoder::get_dis_name(plugins::AsModule(input_lib.handles[slot]), files[0], name, other);
-    skin::add_file(CurrentSkin(), files[0], name, true);
+    AddOneFile(files[0], true);
     PlayPath(files[0]);
   }
   RestoreTopmost();

@@ -21,6 +21,8 @@ LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT SendText(UINT message, const std::string& text, LPARAM lparam) {
+  // A longer text cannot travel as an atom; sent as atom 0 the shell would take it for empty.
+  if (text.size() > static_cast<size_t>(host::kAtomTextMax)) return 0;
   const HWND hostwnd = FindHost();
   if (!hostwnd) return 0;
   const ATOM atom = atoms::AddText(text);

@@ -17,8 +17,9 @@ namespace host_link {
 // HM_CLOSE is posted instead: the shell frees the plug-in while handling it.
 LRESULT Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 
-// Sends `message` with the atom of `text` in wParam. A text the atom table refuses (empty or
-// longer than 255 characters) is sent as atom 0, which the shell reads as empty.
+// Sends `message` with the atom of `text` in wParam. A text longer than an atom holds (255
+// bytes) is not sent at all (answer 0): every window and command skips such a path alike. An
+// empty text goes as atom 0, which the shell reads as empty.
 LRESULT SendText(UINT message, const std::string& text, LPARAM lparam = 0);
 
 }  // namespace host_link

@@ -1,8 +1,8 @@
 // The 38 exports of Vexillo. Each one is a boundary the shell calls across: nothing thrown
 // inside may leave it, and each checks that the windows exist before touching them.
 //
-// Exports whose behaviour comes with the playlist, the favourites and the list files answer
-// what they answer without windows (nothing, 0, false, "") until those parts fill them.
+// Without windows an export answers nothing, 0, false or "" (the constants and
+// is_true_skins answer at any time).
 #include <windows.h>
 
 #include <cstdint>

@@ -61,21 +61,38 @@ void Fill(pl::Favourite& f, pl::ListFile&& list) {
 void ListForm::LoadFavourites() {
   // A folder that cannot be made leaves the favourites in memory only.
   MakeFolders(favourites_folder_);
+  RemoveOwnTempFiles(favourites_folder_);
   int32_t selected = 0;
   for (const std::wstring& name : ListFilesOf(favourites_folder_)) {
-    std::optional<pl::ListFile> list = ReadListFileAt(favourites_folder_ + name);
-    if (!list) continue;
-    const int32_t slot = table_.AddFavourite(AnsiToUtf8(list->name));
-    if (slot < 0) break;
-    if (list->selected) selected = slot;
-    if (list->playing) table_.SetPlaying(slot);
-    Fill(*table_.At(slot), std::move(*list));
+    StoredRead read = ReadStoredFavouriteAt(favourites_folder_ + name);
+    if (!read.favourite) {
+      // Locked, foreign or empty: left as it is, and its name is never written to.
+      held_names_.push_back(WideToUtf8(name));
+      continue;
+    }
+    pl::ListFile& list = read.favourite->list;
+    const int32_t slot = table_.AddFavourite(AnsiToUtf8(list.name));
+    if (slot < 0) {
+      held_names_.push_back(WideToUtf8(name));
+      continue;
+    }
+    if (list.selected) selected = slot;
+    if (list.playing) table_.SetPlaying(slot);
+    pl::Favourite& f = *table_.At(slot);
+    Fill(f, std::move(list));
+    f.file = WideToUtf8(name);
+    f.damaged = read.favourite->damaged;
   }
   if (selected) table_.Show(selected);
   else if (!table_.order().empty()) table_.Show(table_.order().front());
   if (table_.order().empty()) {
     for (const char* title : pl::kDefaultFavourites) table_.AddFavourite(title);
     table_.Show(table_.order().front());
+  }
+  // What the exit would write now: a favourite is written again only when this changes.
+  for (int32_t slot : table_.order()) {
+    pl::Favourite& f = *table_.At(slot);
+    if (!f.file.empty()) f.fingerprint = pl::Fingerprint(ExitBytes(table_, slot));
   }
   // Scrolled as the window stood when it was created, whenever this runs.
   EnsureFavouriteVisible(table_.PositionOf(table_.show_scj()), creation_places_,
@@ -95,29 +112,63 @@ pl::SlotTable& ListForm::Table() const {
 
 void ListForm::SaveFavourites() const {
   if (favourites_folder_.empty()) return;
-  const std::vector<int32_t>& order = Table().order();
-  std::set<std::wstring> kept;  // upper case: file names compare without regard to case
+  pl::SlotTable& table = Table();
+  const std::vector<int32_t>& order = table.order();
+  std::vector<std::string> taken = held_names_;
+  std::set<std::wstring> present;  // upper case: file names compare without regard to case
+  for (std::wstring name : ListFilesOf(favourites_folder_)) {
+    taken.push_back(WideToUtf8(name));
+    CharUpperW(name.data());
+    present.insert(name);
+  }
+  std::vector<pl::ExitItem> items;
+  items.reserve(order.size());
+  for (int32_t slot : order) {
+    const pl::Favourite& f = *table.At(slot);
+    std::wstring file = codec::Utf8ToWide(f.file);
+    CharUpperW(file.data());
+    // A file removed by someone else meanwhile is written again from memory.
+    const bool changed = f.file.empty() || !f.fingerprint || !present.count(file) ||
+                         *f.fingerprint != pl::Fingerprint(ExitBytes(table, slot));
+    items.push_back({f.file, changed});
+  }
+  const pl::ExitPlan plan = pl::PlanExit(items, taken);
+
+  std::vector<std::wstring> superseded;  // removed only after every write
   for (size_t p = 0; p < order.size(); ++p) {
-    const pl::Favourite* f = Table().At(order[p]);
-    const std::wstring name = codec::Utf8ToWide(pl::FavouriteFileName(p));
-    std::wstring upper = name;
-    CharUpperW(upper.data());
-    // A file that fails to be written stays as it was, and is not removed below.
-    kept.insert(upper);
-    pl::ListFile list{codec::Utf8ToAnsi(f->title), f->cur_index, order[p] == Table().play_scj(),
-                      order[p] == Table().show_scj(), f->path_list, f->name_list, f->time_list};
+    if (!plan.write[p]) continue;
+    pl::Favourite& f = *table.At(order[p]);
     try {
-      ReplaceFile(favourites_folder_ + name, pl::WriteListFile(list));
+      // The damaged original is kept beside it before its bytes are replaced or removed.
+      if (f.damaged && !f.file.empty() &&
+          !BackUpFile(favourites_folder_, codec::Utf8ToWide(f.file)))
+        continue;
+      f.damaged = false;
+      const std::string bytes = ExitBytes(table, order[p]);
+      if (!ReplaceFile(favourites_folder_ + codec::Utf8ToWide(plan.target[p]), bytes)) continue;
+      if (!plan.old_file[p].empty() && plan.old_file[p] != plan.target[p])
+        superseded.push_back(codec::Utf8ToWide(plan.old_file[p]));
+      f.file = plan.target[p];
+      f.fingerprint = pl::Fingerprint(bytes);
     } catch (...) {
     }
   }
-  // Exit files of an earlier run beyond today's count would come back as favourites.
-  for (const std::wstring& name : ListFilesOf(favourites_folder_)) {
-    std::wstring upper = name;
-    CharUpperW(upper.data());
-    if (pl::IsFavouriteFileName(WideToUtf8(name)) && !kept.count(upper))
-      DeleteFileW((favourites_folder_ + name).c_str());
-  }
+  for (const std::wstring& name : superseded) DeleteFileW((favourites_folder_ + name).c_str());
+  for (const std::wstring& path : pending_removals_) RecycleFile(path);
+}
+
+std::string ListForm::ExitBytes(const pl::SlotTable& table, int32_t slot) {
+  const pl::Favourite& f = *table.At(slot);
+  const std::string title = pl::CutOnCharacter(codec::Utf8ToAnsi(f.title), 255, [](unsigned char c) {
+    return IsDBCSLeadByte(c) != FALSE;
+  });
+  pl::ListFile list{title, f.cur_index, slot == table.play_scj(), slot == table.show_scj(), {}, {}, {}};
+  // Never more than a reader takes back.
+  const size_t n = pl::EntriesThatFit(f.path_list, f.name_list, f.time_list);
+  list.paths.assign(f.path_list.begin(), f.path_list.begin() + n);
+  list.names.assign(f.name_list.begin(), f.name_list.begin() + std::min(n, f.name_list.size()));
+  list.times.assign(f.time_list.begin(), f.time_list.begin() + std::min(n, f.time_list.size()));
+  return pl::WriteListFile(list);
 }
 
 void ListForm::CreateNewScj(const std::string& ansi_name) {
@@ -154,20 +205,29 @@ void ListForm::NewFavourite() {
 }
 
 void ListForm::DeleteShownFavourite() {
-  const std::vector<int32_t>& order = Table().order();
   const int32_t slot = Table().show_scj();
   const int32_t position = Table().PositionOf(slot);
-  if (position < 0 || order.size() < 2) return;
-  const std::string stored = codec::Utf8ToAnsi(Table().At(slot)->title);
-  if (!favourites_folder_.empty()) {
-    for (const std::wstring& name : ListFilesOf(favourites_folder_)) {
-      const std::optional<pl::ListHeader> h = ReadListHeaderAt(favourites_folder_ + name);
-      if (h && h->name == stored) DeleteFileW((favourites_folder_ + name).c_str());
-    }
-  }
+  if (position < 0 || Table().order().size() < 2) return;
   EndRename(false);
+  const pl::Favourite& f = *Table().At(slot);
+  if (f.count() > 0) {
+    const std::wstring question = L"删除收藏夹\u201c" + codec::Utf8ToWide(f.title) +
+                                  L"\u201d及其 " + std::to_wstring(f.count()) + L" 个文件？";
+    const std::shared_ptr<bool> alive = alive_;
+    const int answer = MessageBoxW(hwnd(), question.c_str(), L"收藏夹",
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (!*alive || answer != IDYES) return;
+    // The box let other messages run: the favourite may be gone or no longer shown.
+    if (Table().show_scj() != slot || Table().order().size() < 2) return;
+  }
+  // Only its own file: another favourite may carry the same name.
+  if (!favourites_folder_.empty() && !Table().At(slot)->file.empty()) {
+    const std::wstring path = favourites_folder_ + codec::Utf8ToWide(Table().At(slot)->file);
+    if (!RecycleFile(path) && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+      pending_removals_.push_back(path);
+  }
   Table().DeleteFavourite(slot);
-  SelectFavourite(std::min<int32_t>(position, static_cast<int32_t>(order.size()) - 1));
+  SelectFavourite(std::min<int32_t>(position, static_cast<int32_t>(Table().order().size()) - 1));
 }
 
 void ListForm::MoveShownFavourite(int32_t position) {

@@ -134,16 +134,6 @@ std::string FavouriteFileName(size_t position) {
   return "MY SCJ_" + std::to_string(position + 1) + ".scj";
 }
 
-std::vector<std::string> FavouriteLoadOrder(std::vector<std::string> names) {
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-          return static_cast<uint8_t>(Lower(x)) < static_cast<uint8_t>(Lower(y));
-        });
-  });
-  return names;
-}
-
 bool IsFavouriteFileName(std::string_view name) {
   constexpr std::string_view prefix = "my scj_", ext = ".scj";
   return name.size() >= prefix.size() + ext.size() &&

@@ -65,8 +65,6 @@ std::string WriteListFile(const ListFile& list);
 std::string ListSaveName(std::string name);
 // "MY SCJ_" + (position + 1) + ".scj", the file written at exit for a position from 0.
 std::string FavouriteFileName(size_t position);
-// The favourites folder's files in load order: by name as text, without regard to ASCII case.
-std::vector<std::string> FavouriteLoadOrder(std::vector<std::string> names);
 // Whether a file name is one the exit writes ("MY SCJ_*.scj", any case).
 bool IsFavouriteFileName(std::string_view name);
 

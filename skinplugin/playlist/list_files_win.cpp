@@ -1,6 +1,9 @@
 #include "skinplugin/playlist/list_files_win.h"
 
 #include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
 
 #include "common/text_codec_win.h"
 
@@ -40,6 +43,16 @@ std::optional<pl::ListHeader> Header(HANDLE h, std::string& bytes) {
   if (!header || !pl::BlocksFit(*header, static_cast<uint64_t>(size.QuadPart)))
     return std::nullopt;
   return header;
+}
+
+std::string Utf8Of(const std::wstring& w) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string s(n > 0 ? n : 0, '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+  return s;
 }
 
 HANDLE OpenForReading(const std::wstring& path) {
@@ -131,12 +144,7 @@ std::vector<std::wstring> ListFilesOf(const std::wstring& folder) {
       const std::wstring name = found.cFileName;
       // The "*.scj" pattern also matches the 8.3 names of longer extensions.
       if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".scj") != 0) continue;
-      const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
-                                        nullptr, 0, nullptr, nullptr);
-      std::string utf8(n, '\0');
-      WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), n,
-                          nullptr, nullptr);
-      names.push_back(std::move(utf8));
+      names.push_back(Utf8Of(name));
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }
@@ -144,6 +152,59 @@ std::vector<std::wstring> ListFilesOf(const std::wstring& folder) {
   for (const std::string& n : pl::FavouriteLoadOrder(std::move(names)))
     out.push_back(codec::Utf8ToWide(n));
   return out;
+}
+
+StoredRead ReadStoredFavouriteAt(const std::wstring& path) {
+  StoredRead out;
+  Handle file(OpenForReading(path));
+  if (file.h == INVALID_HANDLE_VALUE) return out;
+  out.opened = true;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.h, &size)) return out;
+  // Never more than the header and three blocks at the cap: what a reader takes of any file.
+  const uint64_t most = pl::kListHeaderSize + 3 * uint64_t{pl::kMaxListBlock};
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(size.QuadPart, most)), '\0');
+  uint64_t got = 0;
+  while (got < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<uint64_t>(bytes.size() - got, 1u << 30));
+    DWORD n = 0;
+    if (!ReadFile(file.h, bytes.data() + got, want, &n, nullptr) || n == 0) break;
+    got += n;
+  }
+  bytes.resize(static_cast<size_t>(got));
+  out.favourite = pl::ReadStoredFavourite(bytes);
+  return out;
+}
+
+void RemoveOwnTempFiles(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW((folder + L"scj*.tmp").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (pl::IsOwnTempName(Utf8Of(found.cFileName)))
+      DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
+
+bool BackUpFile(const std::wstring& folder, const std::wstring& name) {
+  const std::string backup = pl::BackupName(Utf8Of(name), [&](const std::string& n) {
+    return GetFileAttributesW((folder + codec::Utf8ToWide(n)).c_str()) != INVALID_FILE_ATTRIBUTES;
+  });
+  return CopyFileW((folder + name).c_str(), (folder + codec::Utf8ToWide(backup)).c_str(), TRUE);
+}
+
+bool RecycleFile(const std::wstring& path) {
+  // Double zero ended, as the shell's file operations want.
+  std::wstring from = path;
+  from.push_back(L'\0');
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted &&
+         GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace playlist_ui

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "skinplugin/playlist/favourites_store.h"
 #include "skinplugin/playlist/list_file.h"
 
 namespace playlist_ui {
@@ -24,5 +25,20 @@ std::optional<playlist_logic::ListHeader> ReadListHeaderAt(const std::wstring& p
 bool ReplaceFile(const std::wstring& path, const std::string& bytes);
 // Names (not paths) of the folder's files matching "*.scj", in load order.
 std::vector<std::wstring> ListFilesOf(const std::wstring& folder);
+
+// A favourites file as far as it can be read. `opened` is false when the file could not be
+// opened (held by another program, access denied); `favourite` is none then, and also when the
+// file has no header with the signature.
+struct StoredRead {
+  bool opened = false;
+  std::optional<playlist_logic::StoredFavourite> favourite;
+};
+StoredRead ReadStoredFavouriteAt(const std::wstring& path);
+// Removes the folder's temporary files of our own pattern that a kill left behind.
+void RemoveOwnTempFiles(const std::wstring& folder);
+// Copies `name` of `folder` to its backup name beside it; false when no copy was made.
+bool BackUpFile(const std::wstring& folder, const std::wstring& name);
+// Moves a file to the Recycle Bin, where the user can restore it.
+bool RecycleFile(const std::wstring& path);
 
 }  // namespace playlist_ui

@@ -680,6 +680,8 @@ void ListForm::OnButtonDown(int x, int y, WPARAM keys) {
     if (pl::GripRect(s).Contains(p)) {
       drag_ = Drag::Resize;
       GetWindowRect(hwnd(), &outline_);
+      GetCursorPos(&grip_press_);
+      grip_tiles_ = tiles_;
       return;
     }
     for (int menu = 0; menu < pledit::kMenuCount; ++menu) {
@@ -757,7 +759,8 @@ void ListForm::OnMouseMove(int x, int y) {
       GetWindowRect(hwnd(), &r);
       POINT p;
       GetCursorPos(&p);
-      const pl::Size o = pl::OutlineOf(pl::TilesForDrag(p.x - r.left, p.y - r.top));
+      grip_tiles_ = pl::TilesForGripDrag(tiles_, p.x - grip_press_.x, p.y - grip_press_.y);
+      const pl::Size o = pl::OutlineOf(grip_tiles_);
       if (outline_drawn_) DrawOutline();
       outline_ = {r.left, r.top, r.left + o.width, r.top + o.height};
       DrawOutline();
@@ -810,9 +813,7 @@ void ListForm::OnButtonUp(int x, int y) {
   Table().drag_flag = false;
   if (drag == Drag::Resize && resized_) {
     if (outline_drawn_) DrawOutline();
-    // The outline's size gives the tiles back.
-    tiles_.n = 3 + (outline_.right - outline_.left - 275) / 48;
-    tiles_.m = (outline_.bottom - outline_.top - 96) / 28;
+    tiles_ = grip_tiles_;
     LayOut();
   }
   if (drag == Drag::Thumb) {

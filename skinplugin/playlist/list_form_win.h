@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/playlist_link.h"
@@ -87,15 +88,20 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void Changed();
 
   // ---- favourites and list files (favourites_win.cpp) ----
-  // The favourites folder's "*.scj" files become favourites, in name order; the one stored as
-  // selected is shown and the one stored as playing holds the playing entry again.
+  // The favourites folder's "*.scj" files become favourites, "MY SCJ_<n>" by n first; the one
+  // stored as selected is shown and the one stored as playing holds the playing entry again.
+  // Files that cannot be opened or hold no list are held back: never written, never reused.
   // Reads the favourites folder (the default favourites when it holds none); Table() calls it
   // once, when the favourites are first needed.
   void LoadFavourites();
   playlist_logic::SlotTable& Table() const;
-  // Each favourite to "MY SCJ_<position>.scj"; then the folder's other "MY SCJ_" files go, so
-  // a deleted favourite does not come back.
+  // Writes only the favourites that changed since they were read, each to its own file or to
+  // a fresh name where the order needs one; old files go only after their content is written
+  // elsewhere.
   void SaveFavourites() const;
+  // The bytes the exit writes for a favourite: its name cut to 255 bytes on a character
+  // boundary, its marks, the entries a reader takes back.
+  static std::string ExitBytes(const playlist_logic::SlotTable& table, int32_t slot);
   // The export: an existing favourite of this name (ANSI) is shown, the last of several;
   // otherwise one is made; an empty name makes one named by the user's scheme.
   void CreateNewScj(const std::string& ansi_name);
@@ -103,8 +109,9 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   void CloseScj();
   // A new favourite named "我的音乐" + the first free number, shown, its name in editing.
   void NewFavourite();
-  // Deletes the shown favourite and its files (stored under its name); the one now at its
-  // position is shown, or the one before when it was the last. Never the only one.
+  // Deletes the shown favourite, after asking when it holds entries; its file goes to the
+  // Recycle Bin. The one now at its position is shown, or the one before when it was the
+  // last. Never the only one.
   void DeleteShownFavourite();
   // The shown favourite moves to `position` of the order by one exchange.
   void MoveShownFavourite(int32_t position);
@@ -226,6 +233,10 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   int scj_width_ = 73;
   std::wstring favourites_folder_;
   bool favourites_pending_ = false;  // not read yet
+  // Names in the folder that did not load as favourites: their numbers are never reused.
+  std::vector<std::string> held_names_;
+  // Files of deleted favourites the Recycle Bin did not take at once: retried at exit.
+  std::vector<std::wstring> pending_removals_;
   playlist_logic::FavouritesPlaces creation_places_{};
   int creation_row_height_ = 13;
   int scj_top_ = 0;             // the first favourite shown in the panel
@@ -257,6 +268,8 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   RECT outline_{};
   bool outline_drawn_ = false;
   bool resized_ = false;
+  POINT grip_press_{};  // screen pointer at the grip's press
+  playlist_logic::Tiles grip_tiles_{};
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

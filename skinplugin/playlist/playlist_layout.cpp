@@ -1,5 +1,7 @@
 #include "skinplugin/playlist/playlist_layout.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace playlist_logic {
@@ -42,6 +44,18 @@ Tiles TilesForDrag(int dx, int dy) {
   Tiles t;
   t.n = dx <= 275 ? 3 : 3 + (dx - 275) / 48;
   t.m = dy <= 114 ? 1 : dy <= 142 ? 2 : (dy - 114) / 28 + 2;
+  return t;
+}
+
+Tiles TilesForGripDrag(Tiles at_press, int moved_x, int moved_y) {
+  // Nearest step, a half step rounding up: floor((d + step / 2) / step).
+  auto steps = [](int d, int step) {
+    const int shifted = d + step / 2;
+    return shifted >= 0 ? shifted / step : -((-shifted + step - 1) / step);
+  };
+  Tiles t;
+  t.n = std::max(3, at_press.n + steps(moved_x, 48));
+  t.m = std::max(1, at_press.m + steps(moved_y, 28));
   return t;
 }
 

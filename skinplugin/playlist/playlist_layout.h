@@ -30,6 +30,9 @@ struct Tiles {
 Tiles TilesForSize(int width, int height);
 // A resize drag with the pointer at (dx, dy) from the window's top-left corner.
 Tiles TilesForDrag(int dx, int dy);
+// A drag on the grip: the tiles at the press plus the pointer's movement since the press,
+// rounded to the nearest step of 48 × 28 pixels, never below 3 × 1. No movement, no change.
+Tiles TilesForGripDrag(Tiles at_press, int moved_x, int moved_y);
 // W = 275 + 48 (n - 3), H = 94 + 28 m.
 Size SizeOf(Tiles t);
 // The outline drawn during a resize drag is 2 pixels taller than the result.

@@ -43,6 +43,11 @@ struct Favourite {
   std::vector<std::string> time_list;
   std::vector<bool> selected;  // the view's multi-selection, one flag per row
   int32_t cur_index = 0;
+  // On disk: the file it was read from or last written to (UTF-8 name, "" for none), the
+  // fingerprint of what the exit would have written then, and whether that file was damaged.
+  std::string file;
+  std::optional<uint64_t> fingerprint;
+  bool damaged = false;
 
   int32_t count() const { return static_cast<int32_t>(path_list.size()); }
   bool Has(int32_t i) const { return i >= 0 && i < count(); }

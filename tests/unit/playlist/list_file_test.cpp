@@ -184,15 +184,7 @@ TEST(ListFile, SaveNamesGetTheExtensionUnlessTheyHaveIt) {
   for (const Case& c : cases) EXPECT_EQ(ListSaveName(c.given), c.saved) << c.given;
 }
 
-TEST(ListFile, FavouriteFilesLoadInCaseBlindNameOrder) {
-  std::vector<std::string> files;
-  for (int i = 12; i >= 1; --i) files.push_back("MY SCJ_" + std::to_string(i) + ".scj");
-  files[3] = "my scj_9.SCJ";
-  const std::vector<std::string> expected = {
-      "MY SCJ_1.scj", "MY SCJ_10.scj", "MY SCJ_11.scj", "MY SCJ_12.scj",
-      "MY SCJ_2.scj", "MY SCJ_3.scj",  "MY SCJ_4.scj",  "MY SCJ_5.scj",
-      "MY SCJ_6.scj", "MY SCJ_7.scj",  "MY SCJ_8.scj",  "my scj_9.SCJ"};
-  EXPECT_EQ(FavouriteLoadOrder(files), expected);
+TEST(ListFile, ExitFileNames) {
   EXPECT_EQ(FavouriteFileName(0), "MY SCJ_1.scj");
   EXPECT_EQ(FavouriteFileName(11), "MY SCJ_12.scj");
 }

@@ -54,6 +54,22 @@ TEST(Tiles, AResizeDragStepsAt48AndTheOutlineIsTwoTaller) {
   }
 }
 
+// A 323 × 178 window (4 × 3 tiles) pressed on its grip and moved by (dx, dy).
+TEST(Tiles, AGripDragAddsTheNearestWholeStepToTheSizeAtThePress) {
+  struct Case {
+    int dx, dy, want_w, want_h;
+  } const cases[] = {
+      {0, 0, 323, 178},     {1, 1, 323, 178},     {-1, -1, 323, 178},   {23, 13, 323, 178},
+      {-24, -14, 323, 178}, {24, 14, 371, 206},   {48, 28, 371, 206},   {-25, -15, 275, 150},
+      {-48, -28, 275, 150}, {96, 56, 419, 234},   {71, 41, 371, 206},   {-500, -500, 275, 122},
+  };
+  for (const Case& c : cases) {
+    const Size s = SizeOf(TilesForGripDrag({4, 3}, c.dx, c.dy));
+    EXPECT_EQ(s.width, c.want_w) << c.dx;
+    EXPECT_EQ(s.height, c.want_h) << c.dy;
+  }
+}
+
 Rect Find(const std::vector<Blit>& blits, pledit::Id id, int nth = 0) {
   for (const Blit& b : blits) {
     if (b.piece == id && nth-- == 0) return b.to;

@@ -64,10 +64,12 @@ TEST_F(DialogTest, OpeningFilesReplacesTheListWithTheFirstAndPlaysIt) {
   ASSERT_TRUE(PostMessageW(host_, WM_COMMAND, cmd::kOpenFiles, 0));
   Answer(L"\"b.mp3\" \"c.mp3\"");
   const auto skin = CallsAfter(kSkin, s, "add_file", 2);
-  ASSERT_EQ(skin.size(), 5u);
-  EXPECT_EQ(skin[1], "add_file|" + b + "|Named|1");
-  EXPECT_EQ(skin[2], "get_dis_name|" + b);  // the start, after the list was replaced
-  EXPECT_EQ(skin[3], "add_file|" + c + "|Named|0");
+  ASSERT_EQ(skin.size(), 6u);
+  // Into the temporary favourite, never over the one shown.
+  EXPECT_EQ(skin[1], "create_new_scj|" + wt::WideToAnsi(wt::Utf8ToWide("临时收藏夹")));
+  EXPECT_EQ(skin[2], "add_file|" + b + "|Named|1");
+  EXPECT_EQ(skin[3], "get_dis_name|" + b);  // the start, after the list was replaced
+  EXPECT_EQ(skin[4], "add_file|" + c + "|Named|0");
   EXPECT_EQ(wt::CountCalls(Log(kDec), "play_file"), 1u);
   EXPECT_EQ(wt::FindCall(Log(kDec), "play_file")->args, std::vector<std::string>{b});
   EndPlayer();

@@ -3,10 +3,12 @@
 // typed in place, and the closed panel's strip appears under the pointer and opens it again.
 // Screenshots of the panel open (one favourite being renamed) and closed (its strip shown).
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/list_form_win.h"
+#include "tests/wine/vexillo/favourites_files_win.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 #include "tests/wine/vexillo/real_input_win.h"
 
@@ -49,19 +51,13 @@ class FavouritesPanelTest : public MainWindowTest {
   static std::wstring ExitFile(int n) {
     return FavouritesFolder() + L"MY SCJ_" + std::to_wstring(n) + L".scj";
   }
-  static std::vector<std::string> ExitNames() {
-    std::vector<std::string> names;
-    for (int n = 1; wt::FileExists(ExitFile(n)); ++n) {
-      const std::optional<pl::ListFile> l = pl::ReadListFile(wt::ReadBytes(ExitFile(n)));
-      names.push_back(l ? l->name : "<unreadable>");
-    }
-    return names;
-  }
+  // The stored favourites in the order the next start reads them.
+  static std::vector<std::string> ExitNames() { return StoredNames(FavouritesFolder()); }
+  // The stored favourite (1-based, in that order) marked as selected, or 0.
   static int ExitSelected() {
-    for (int n = 1; wt::FileExists(ExitFile(n)); ++n) {
-      const std::optional<pl::ListFile> l = pl::ReadListFile(wt::ReadBytes(ExitFile(n)));
-      if (l && l->selected) return n;
-    }
+    const std::vector<StoredFile> files = StoredFiles(FavouritesFolder());
+    for (size_t i = 0; i < files.size(); ++i)
+      if (files[i].list && files[i].list->selected) return static_cast<int>(i) + 1;
     return 0;
   }
   // The favourites count (-1: panel closed) and the shown item (0-based, -1 none).
@@ -104,6 +100,32 @@ class FavouritesPanelTest : public MainWindowTest {
   }
 };
 
+// Runs `act` while another thread waits for this process's message box, reads its text and
+// clicks the button `answer` (IDYES, IDNO) with the pointer. The text, or "" when no box came
+// within `wait_ms`.
+std::wstring Answering(int answer, const std::function<void()>& act, DWORD wait_ms = 5000) {
+  std::wstring text;
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    const HWND box = wt::WaitForDialog(GetCurrentProcessId(), wait_ms);
+    if (!box) return;
+    Sleep(100);
+    text = wt::DialogText(box);
+    RECT r{};
+    GetWindowRect(GetDlgItem(box, answer), &r);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    PointerTo(at);
+    MouseAt(MOUSEEVENTF_LEFTDOWN, at);
+    MouseAt(MOUSEEVENTF_LEFTUP, at);
+    wt::WaitUntil([&] { return !IsWindow(box); }, 5000);
+  });
+  act();
+  Pump(100);
+  done = true;
+  answerer.join();
+  return text;
+}
+
 TEST_F(FavouritesPanelTest, FirstStartListsTheDefaultsWithTheFirstShown) {
   Start();
   EXPECT_EQ(Count(), 3);
@@ -118,12 +140,12 @@ TEST_F(FavouritesPanelTest, DeleteKeySelectsTheNextOrThePreviousAndTheFavouriteS
   Start({"A", "B", "C", "D", "E"});
   ClickAt(Item(2));
   ASSERT_EQ(Shown(), 2);
-  Key(VK_DELETE);
+  EXPECT_EQ(Answering(IDYES, [] { Key(VK_DELETE); }), L"删除收藏夹“C”及其 1 个文件？");
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(Shown(), 2) << "the new third";
   EXPECT_FALSE(wt::FileExists(ExitFile(3))) << "C's file goes at once";
   ClickAt(Item(3));
-  Key(VK_DELETE);
+  EXPECT_FALSE(Answering(IDYES, [] { Key(VK_DELETE); }).empty());
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(Shown(), 2) << "the new last";
   Exit();
@@ -133,6 +155,69 @@ TEST_F(FavouritesPanelTest, DeleteKeySelectsTheNextOrThePreviousAndTheFavouriteS
   EXPECT_EQ(Count(), 3) << "nothing came back";
   Exit();
   EXPECT_EQ(ExitNames(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
+// Wine keeps its Recycle Bin as the desktop's trash folder; the runner gives each run its own.
+std::wstring TrashFiles() {
+  const std::wstring trash = wt::Env(L"VEXILLO_TRASH");
+  return trash.empty() ? std::wstring() : wt::FromUnixPath(trash) + L"\\files\\";
+}
+
+TEST_F(FavouritesPanelTest, DeletingAFavouriteWithEntriesAsksAndRecyclesItsFile) {
+  Start({"A", "B", "C"});
+  ClickAt(Item(1));
+  for (const char* p : {"C:\\b2.mp3", "C:\\b3.mp3"})
+    lib().Export<add_file_fn>("add_file")(p, "B", 0);
+  Exit();  // B's three entries on disk
+  CreateAndLoad(temp().Path(L"empty"));
+  SetForegroundWindow(ListWindow());
+  Pump();
+  const std::string b_bytes = wt::ReadBytes(ExitFile(2));
+  ClickAt(Item(1));
+  ASSERT_EQ(Shown(), 1);
+  EXPECT_EQ(Answering(IDNO, [] { Key(VK_DELETE); }), L"删除收藏夹“B”及其 3 个文件？");
+  EXPECT_EQ(Count(), 3) << "否 keeps it";
+  EXPECT_TRUE(wt::ReadBytes(ExitFile(2)) == b_bytes);
+  ClickAt(Item(1));
+  EXPECT_EQ(Answering(IDYES, [] { Key(VK_DELETE); }), L"删除收藏夹“B”及其 3 个文件？");
+  EXPECT_EQ(Count(), 2);
+  EXPECT_FALSE(wt::FileExists(ExitFile(2))) << "gone from the folder";
+  if (!TrashFiles().empty()) {
+    EXPECT_TRUE(wt::ReadBytes(TrashFiles() + L"MY SCJ_2.scj") == b_bytes)
+        << "in the Recycle Bin, whole";
+  }
+  // An empty favourite goes without a question.
+  CreateNewScj("empty");
+  ClickAt(Item(2));
+  ASSERT_EQ(Shown(), 2);
+  EXPECT_EQ(Answering(IDYES, [] { Key(VK_DELETE); }, 1500), L"");
+  EXPECT_EQ(Count(), 2);
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"A", "C"}));
+}
+
+// Twelve favourites come back in their order at every start, each found at its place.
+TEST_F(FavouritesPanelTest, TwelveFavouritesKeepTheirOrderOverThreeRestarts) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) names.push_back("F" + std::to_string(i));
+  Start(names);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      CreateAndLoad(temp().Path(L"empty"));
+      Pump();
+    }
+    ASSERT_EQ(Count(), 12);
+    for (int i = 0; i < 12; ++i) {
+      CreateNewScj(names[i]);
+      EXPECT_EQ(Shown(), i) << names[i];
+    }
+    // A change in one of them each time, so that the exit writes.
+    CreateNewScj(names[round * 5]);
+    lib().Export<add_file_fn>("add_file")("C:\\x.mp3", "X", 0);
+    Exit();
+    EXPECT_EQ(ExitNames(), names);
+  }
 }
 
 TEST_F(FavouritesPanelTest, TheLastFavouriteIsNeverDeleted) {

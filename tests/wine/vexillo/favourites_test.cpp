@@ -2,8 +2,11 @@
 // writes, what the next start reads back (order, selection, the playing mark, large lists),
 // leftovers of earlier exits, a write that fails, and lists saved and opened by name.
 // The exit's files are read back with the list-file reader, whose layout the unit tests pin.
+#include <functional>
+
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/list_form_win.h"
+#include "tests/wine/vexillo/favourites_files_win.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 
 namespace vt {
@@ -41,21 +44,13 @@ class FavouritesTest : public MainWindowTest {
     }
     return l;
   }
-  // The names of the exit's files 1, 2, ... as long as they exist.
-  static std::vector<std::string> ExitNames() {
-    std::vector<std::string> names;
-    for (int n = 1; wt::FileExists(ExitFile(n)); ++n) {
-      const std::optional<pl::ListFile> l = Read(ExitFile(n));
-      names.push_back(l ? l->name : "<unreadable>");
-    }
-    return names;
-  }
-  // The exit file (1-based) stored as selected / playing, or 0.
+  // The stored favourites' names in the order the next start reads them.
+  static std::vector<std::string> ExitNames() { return StoredNames(FavouritesFolder()); }
+  // The stored favourite (1-based, in that order) marked as selected / playing, or 0.
   static int ExitFileWith(bool pl::ListFile::*mark) {
-    for (int n = 1; wt::FileExists(ExitFile(n)); ++n) {
-      const std::optional<pl::ListFile> l = Read(ExitFile(n));
-      if (l && (*l).*mark) return n;
-    }
+    const std::vector<StoredFile> files = StoredFiles(FavouritesFolder());
+    for (size_t i = 0; i < files.size(); ++i)
+      if (files[i].list && (*files[i].list).*mark) return static_cast<int>(i) + 1;
     return 0;
   }
   void Add(const std::string& path, const std::string& name, bool clear = false) const {
@@ -81,14 +76,20 @@ TEST_F(FavouritesTest, FirstStartMakesTheThreeDefaultsAndExitWritesThem) {
   EXPECT_EQ(ExitFileWith(&pl::ListFile::playing), 0) << "nothing played";
 }
 
-TEST_F(FavouritesTest, StoredFilesLoadInNameOrderWithoutRegardToCase) {
+TEST_F(FavouritesTest, StoredFilesLoadInNumericOrderWithoutRegardToCaseAndStayPut) {
   for (int n = 1; n <= 12; ++n)
     Store(n == 7 ? L"my scj_7.SCJ" : L"MY SCJ_" + std::to_wstring(n) + L".scj",
           Named("f" + std::to_string(n)));
+  const std::string seventh = wt::ReadBytes(File(L"my scj_7.SCJ"));
   Start();
+  CreateNewScj("f10");
+  Add("C:\\ten.mp3", "Ten");
   Exit();
-  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"f1", "f10", "f11", "f12", "f2", "f3", "f4",
-                                                   "f5", "f6", "f7", "f8", "f9"}));
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
+                                                   "f9", "f10", "f11", "f12"}));
+  EXPECT_EQ(Read(ExitFile(10))->paths, (std::vector<std::string>{"C:\\ten.mp3"}))
+      << "each favourite keeps its own file";
+  EXPECT_TRUE(wt::ReadBytes(File(L"my scj_7.SCJ")) == seventh) << "unchanged, not rewritten";
 }
 
 TEST_F(FavouritesTest, SelectedAndPlayingFavouritesComeBackWithTheirEntries) {
@@ -160,21 +161,24 @@ TEST_F(FavouritesTest, CreateNewScjSelectsTheLaterOfTwoNamesakesOrMakesOne) {
   EXPECT_TRUE(Read(ExitFile(1))->paths.empty());
 }
 
-TEST_F(FavouritesTest, LeftoverExitFilesGoAndOtherFilesStay) {
+TEST_F(FavouritesTest, FilesThatAreNoFavouritesStayAndTheirNamesAreNotTaken) {
   Store(L"MY SCJ_1.scj", Named("one", 2));
-  ASSERT_TRUE(wt::WriteBytes(File(L"MY SCJ_9.scj"), "not a list file"));
+  ASSERT_TRUE(wt::WriteBytes(File(L"MY SCJ_2.scj"), "not a list file"));
   ASSERT_TRUE(wt::WriteBytes(File(L"notes.txt"), "mine"));
   ASSERT_TRUE(wt::WriteBytes(File(L"MY SCJ_3.scj.bak"), "mine too"));
   Start();
+  CreateNewScj("two");
+  Add("C:\\two.mp3", "Two");
   Exit();
-  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"one"})) << "the bad file never loaded";
-  EXPECT_FALSE(wt::FileExists(File(L"MY SCJ_9.scj"))) << "not written by this exit";
-  EXPECT_TRUE(wt::FileExists(File(L"notes.txt")));
-  EXPECT_TRUE(wt::FileExists(File(L"MY SCJ_3.scj.bak")));
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"one", "<unreadable>", "two"}));
+  EXPECT_EQ(wt::ReadBytes(File(L"MY SCJ_2.scj")), "not a list file");
+  EXPECT_EQ(wt::ReadBytes(File(L"notes.txt")), "mine");
+  EXPECT_EQ(wt::ReadBytes(File(L"MY SCJ_3.scj.bak")), "mine too");
   EXPECT_EQ(Read(ExitFile(1))->paths.size(), 2u);
+  EXPECT_EQ(Read(ExitFile(3))->paths, (std::vector<std::string>{"C:\\two.mp3"}));
 }
 
-TEST_F(FavouritesTest, HostileFilesInTheFolderAreSkipped) {
+TEST_F(FavouritesTest, HostileFilesInTheFolderStayByteForByte) {
   pl::ListFile good = Named("good", 1);
   std::string beyond = pl::WriteListFile(Named("beyond", 3));
   beyond[264] = '\xff';  // the paths block claims more than the file holds
@@ -188,7 +192,131 @@ TEST_F(FavouritesTest, HostileFilesInTheFolderAreSkipped) {
   Store(L"d.scj", good);
   Start();
   Exit();
-  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"good"}));
+  EXPECT_EQ(ExitNames(),
+            (std::vector<std::string>{"<unreadable>", "<unreadable>", "<unreadable>", "good"}));
+  EXPECT_TRUE(wt::ReadBytes(File(L"a.scj")) == beyond);
+  EXPECT_TRUE(wt::ReadBytes(File(L"b.scj")) == huge);
+  EXPECT_EQ(wt::ReadBytes(File(L"c.scj")).size(), 100u);
+  EXPECT_TRUE(FilesLike(FavouritesFolder(), L"*.bak").empty()) << "nothing rewritten";
+}
+
+// Files a start could not use whole: each keeps every byte it held, in place or in a backup
+// beside it, and its name is never given to another favourite.
+TEST_F(FavouritesTest, FilesThatCouldNotBeUsedWholeKeepEveryByte) {
+  const std::string whole = pl::WriteListFile(Named("second", 40));
+  pl::ListFile big = Named("big", 0);
+  for (int i = 0; i < 65; ++i) {  // 65 paths of nearly 1 MiB: past 64 MiB, 64 of them within
+    big.paths.push_back(std::string((1u << 20) - 100, static_cast<char>('a' + i % 26)));
+    big.names.push_back("n" + std::to_string(i));
+    big.times.push_back("");
+  }
+  const uint32_t paths = static_cast<uint32_t>(pl::JoinLines(Named("second", 40).paths).size());
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+    bool locked;
+    const char* loads_as;  // the favourite it becomes, or null
+  } const cases[] = {
+      {"locked during start", [&] { return whole; }, true, nullptr},
+      {"cut inside the times block", [&] { return whole.substr(0, whole.size() - 5); }, false,
+       "second"},
+      {"cut inside the paths block", [&] { return whole.substr(0, 284 + paths / 2); }, false,
+       "second"},
+      {"over the size cap", [&] { return pl::WriteListFile(big); }, false, "big"},
+      {"zero bytes", [] { return std::string(); }, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wt::RemoveTree(FavouritesFolder());
+    pl::ListFile one = Named("one", 3);
+    one.selected = true;
+    Store(L"MY SCJ_1.scj", one);
+    const std::string held = c.bytes();
+    ASSERT_TRUE(wt::WriteBytes(ExitFile(2), held));
+    Store(L"MY SCJ_3.scj", Named("three", 3));
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (c.locked) {
+      lock = CreateFileW(ExitFile(2).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    }
+    Start();
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);  // released before the exit
+    // Every favourite changes, the damaged one too when it loaded, and a new one is made.
+    for (const char* name : {"one", "three", c.loads_as}) {
+      if (!name) continue;
+      CreateNewScj(name);
+      Add(std::string("C:\\added\\") + name + ".mp3", "Added");
+    }
+    CreateNewScj("new");
+    Add("C:\\new.mp3", "New");
+    Exit();
+
+    const std::string now = wt::ReadBytes(ExitFile(2));
+    const std::vector<std::wstring> backups = FilesLike(FavouritesFolder(), L"MY SCJ_2.scj.*bak");
+    if (c.loads_as) {
+      ASSERT_EQ(backups.size(), 1u) << "the original kept before the rewrite";
+      EXPECT_EQ(backups[0], L"MY SCJ_2.scj.damaged.bak");
+      EXPECT_TRUE(wt::ReadBytes(File(backups[0])) == held) << "every byte in the backup";
+      const std::optional<pl::ListFile> rewritten = Read(ExitFile(2));
+      ASSERT_TRUE(rewritten) << "the rewrite reads back whole";
+      EXPECT_EQ(rewritten->name, c.loads_as);
+    } else {
+      EXPECT_TRUE(backups.empty());
+      EXPECT_TRUE(now == held) << "untouched";
+    }
+    const std::vector<std::string> names = ExitNames();
+    const std::vector<std::string> expected =
+        c.loads_as ? std::vector<std::string>{"one", c.loads_as, "three", "new"}
+                   : std::vector<std::string>{"one", held.empty() ? "<unreadable>" : "second",
+                                              "three", "new"};
+    EXPECT_EQ(names, expected) << "the new favourite takes a name of its own";
+    EXPECT_EQ(Read(ExitFile(1))->paths.size(), 4u);
+    EXPECT_EQ(Read(ExitFile(3))->paths.size(), 4u);
+  }
+  // Free once more: the file locked at the last start loads now, untouched.
+  wt::RemoveTree(FavouritesFolder());
+  Store(L"MY SCJ_1.scj", Named("one", 1));
+  ASSERT_TRUE(wt::WriteBytes(ExitFile(2), whole));
+  Start();
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"one", "second"}));
+  EXPECT_TRUE(wt::ReadBytes(ExitFile(2)) == whole);
+}
+
+TEST_F(FavouritesTest, AFileRemovedWhileRunningIsWrittenAgain) {
+  Store(L"MY SCJ_1.scj", Named("one", 2));
+  Store(L"MY SCJ_2.scj", Named("two", 3));
+  Start();
+  ASSERT_TRUE(DeleteFileW(ExitFile(2).c_str()));
+  Exit();
+  EXPECT_EQ(ExitNames(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Read(ExitFile(2))->paths.size(), 3u);
+}
+
+TEST_F(FavouritesTest, OwnTemporaryFilesLeftByAKillGoAtTheNextStart) {
+  Store(L"MY SCJ_1.scj", Named("one", 1));
+  ASSERT_TRUE(wt::WriteBytes(File(L"scj1A2B.tmp"), "half a favourite"));
+  ASSERT_TRUE(wt::WriteBytes(File(L"scjold.tmp"), "not ours"));
+  ASSERT_TRUE(wt::WriteBytes(File(L"other.tmp"), "not ours either"));
+  Start();
+  EXPECT_FALSE(wt::FileExists(File(L"scj1A2B.tmp")));
+  EXPECT_TRUE(wt::FileExists(File(L"scjold.tmp")));
+  EXPECT_TRUE(wt::FileExists(File(L"other.tmp")));
+  Exit();
+}
+
+TEST_F(FavouritesTest, ANameIsCutToWholeCharacters) {
+  Start();
+  // "ab" and 200 × 我: 402 bytes in code page 936; 255 bytes would end inside a character.
+  std::string name = "ab";
+  for (int i = 0; i < 200; ++i) name += "\xce\xd2";
+  CreateNewScj(name);
+  Add("C:\\x.mp3", "X");
+  Exit();
+  const std::vector<std::string> names = ExitNames();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[3], name.substr(0, 254)) << "ab and 126 whole characters";
 }
 
 TEST_F(FavouritesTest, TwentyThousandEntriesSurviveExitAndRestartByteForByte) {

@@ -164,21 +164,62 @@ TEST_F(PlaylistTest, TheWheelScrollsTheRowsTheWayItTurns) {
   EXPECT_EQ(top_row(), 0) << "forward past the top stops at the first row";
 }
 
-TEST_F(PlaylistTest, TheGripResizesInSkinSteps) {
+// A path longer than an atom holds (255 bytes) is sent by no window and no command: sent as
+// atom 0 the shell would take it for an empty address.
+TEST_F(PlaylistTest, APathTooLongToSendIsSkippedByEveryCommand) {
+  Start();
+  const std::string long_path = "C:\\" + std::string(300, 'x') + ".mp3";
+  const auto add = lib().Export<add_file_fn>("add_file");
+  add(long_path.c_str(), "Long", 1);
+  add("C:\\short.mp3", "Short", 0);
+  Pump();
+  host().Clear();
+  DoubleClickAt(RowPoint(0));  // the long one, from the playlist
+  lib().Export<void_fn>("play")();
+  lib().Export<void_fn>("next_file")();  // the short one
+  lib().Export<void_fn>("prev_file")();  // the long one again
+  DropOnList({L"C:\\" + std::wstring(300, L'y') + L".mp3"}, {40, 40});
+  Pump();
+  const std::vector<HostMessage> plays = host().Of(host::HM_PLAY_PATH);
+  ASSERT_EQ(plays.size(), 1u) << "only the short path";
+  EXPECT_EQ(plays[0].text, "C:\\short.mp3");
+  EXPECT_EQ(host().Count(host::HM_INSERT_FILE), 0u) << "the long dropped path";
+}
+
+// The size at the press plus the pointer's movement, to the nearest step of 48 x 28.
+TEST_F(PlaylistTest, TheGripResizesByTheNearestWholeStepOfTheMovement) {
   Start();
   ASSERT_EQ(SizeOf(ListWindow()).cx, 275);
   ASSERT_EQ(SizeOf(ListWindow()).cy, 178);
-  const RECT w = Bounds(ListWindow());
-  const POINT grip{w.right - 5, w.bottom - 5};
-  // To dx 323 (one more column of 48) and dy 157: m = (157 - 114) div 28 + 2 = 3.
-  DragFromTo(grip, {w.left + 323, w.top + 157});
+  // Each press after the double-click time: a press where the last drag ended would be the
+  // second click of a double-click.
+  auto grip = [] {
+    Pump(GetDoubleClickTime() + 100);
+    const RECT w = Bounds(ListWindow());
+    return POINT{w.right - 5, w.bottom - 5};
+  };
+  POINT g = grip();
+  PointerTo(g);
+  Press(g);
+  Release(g);
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275) << "a press without movement";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
+  g = grip();
+  DragFromTo(g, {g.x + 1, g.y + 1});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275) << "a one-pixel nudge";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
+  g = grip();
+  DragFromTo(g, {g.x + 48, g.y + 28});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 323) << "one step wider";
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 206) << "one step taller";
+  g = grip();
+  DragFromTo(g, {g.x - 48, g.y});
+  EXPECT_EQ(SizeOf(ListWindow()).cx, 275);
+  EXPECT_EQ(SizeOf(ListWindow()).cy, 206);
+  g = grip();
+  DragFromTo(g, {g.x + 30, g.y - 20});  // past half a step each way
   EXPECT_EQ(SizeOf(ListWindow()).cx, 323);
   EXPECT_EQ(SizeOf(ListWindow()).cy, 178);
-  // dx 322 keeps three columns; dy 200 gives m = 5, height 28 m + 94.
-  const RECT now = Bounds(ListWindow());
-  DragFromTo({now.right - 5, now.bottom - 5}, {w.left + 322, w.top + 200});
-  EXPECT_EQ(SizeOf(ListWindow()).cx, 275);
-  EXPECT_EQ(SizeOf(ListWindow()).cy, 28 * 5 + 94);
 }
 
 TEST_F(PlaylistTest, DockingWorksBothWays) {
