@@ -119,6 +119,9 @@ void SkinsFree() {
   }
   lib.list.reset();
   lib.main.reset();
+  // A new start of the windows is a new start of the player: its skin is told about again.
+  lib.notices = skin::NoticeMemory();
+  lib.pending_notice.clear();
   main_ui::SkinnedWindow::UnregisterClasses(ThisModule());
 }
 
