@@ -18,12 +18,13 @@ struct CodedSheet {
   uint32_t code;  // 1..11
 };
 
-// Classic sizes; volume.bmp and balance.bmp tall enough to carry their knobs.
+// Classic sizes; volume.bmp and balance.bmp tall enough to carry their knobs; the playlist's
+// pledit.bmp as well.
 constexpr CodedSheet kCoded[] = {
     {"main.bmp", 275, 116, 1},   {"titlebar.bmp", 344, 87, 2}, {"cbuttons.bmp", 136, 36, 3},
     {"shufrep.bmp", 92, 85, 4},  {"posbar.bmp", 307, 10, 5},   {"volume.bmp", 68, 433, 6},
     {"balance.bmp", 47, 433, 7}, {"nums_ex.bmp", 108, 9, 8},   {"playpaus.bmp", 42, 9, 9},
-    {"monoster.bmp", 58, 24, 10}, {"text.bmp", 155, 18, 11},
+    {"monoster.bmp", 58, 24, 10}, {"text.bmp", 155, 18, 11},  {"pledit.bmp", 280, 190, 12},
 };
 
 // The pixel (x, y) of a sheet: x and y in red and green, their high bits and the sheet in blue.
@@ -355,14 +356,6 @@ TEST_F(MainWindowTest, EveryPressedSpriteIsDrawnWholeWhereTheFormatPutsIt) {
   EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 116) << "nothing ran";
 }
 
-// pledit.bmp coded like the main window's sheets (sheet 12), 280 x 190.
-std::vector<uint8_t> CodedPledit() {
-  SheetPicture p{280, 190, std::vector<uint32_t>(280 * 190)};
-  for (int y = 0; y < 190; ++y)
-    for (int x = 0; x < 280; ++x) p.pixels[static_cast<size_t>(y) * 280 + x] = Code(12, x, y);
-  return BmpFile(p);
-}
-
 wt::Picture CaptureListActive() {
   SetActiveWindow(ListWindow());
   Pump();
@@ -422,9 +415,7 @@ TEST_F(MainWindowTest, ThePlaylistFrameShowsEveryTileWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     PlaceWindowsApart(c.width, c.height);
-    MadeSkin made = CodedSkin();
-    made.files["pledit.bmp"] = CodedPledit();
-    CreateAndLoad(SkinFolder(made, L"coded-pledit-" + std::to_wstring(c.width)));
+    CreateAndLoad(SkinFolder(CodedSkin(), L"coded-pledit-" + std::to_wstring(c.width)));
     const wt::Picture list = CaptureListActive();
     ASSERT_EQ(list.width, c.width);
     ASSERT_EQ(list.height, c.height);
@@ -488,13 +479,67 @@ SheetPicture PatternedPledit() {
   return p;
 }
 
+// Buttons framed by a dark border all round (pressed ones darker inside), and a shade strip
+// with a light top and a dark bottom row: a sprite cut by a column or a row shows at once.
+void FramedSprites(MadeSkin& made) {
+  auto framed = [](SheetPicture& p, int l, int t, int r, int b, uint32_t inside) {
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x)
+        p.pixels[static_cast<size_t>(y) * p.width + x] =
+            x == l || y == t || x == r - 1 || y == b - 1 ? 0x101418 : inside;
+  };
+  SheetPicture c{136, 36, std::vector<uint32_t>(136 * 36, 0xFF00FF)};
+  const int lefts[] = {0, 23, 46, 69, 92, 114}, rights[] = {23, 46, 69, 92, 114, 136};
+  for (int i = 0; i < 6; ++i) {
+    framed(c, lefts[i], 0, rights[i], i == 5 ? 16 : 18, 0x8CA0B8);
+    framed(c, lefts[i], i == 5 ? 16 : 18, rights[i], i == 5 ? 32 : 36, 0x3C5068);
+  }
+  made.files["cbuttons.bmp"] = BmpFile(c);
+  SheetPicture t = made.sheets.at("titlebar.bmp");
+  framed(t, 27, 29, 302, 43, 0x506070);
+  for (int x = 28; x < 301; ++x) t.pixels[static_cast<size_t>(30) * t.width + x] = 0xD0D8E0;
+  for (int x = 0; x < 27; x += 9) {  // caption buttons, normal and pressed
+    framed(t, x, 0, x + 9, 9, 0x8CA0B8);
+    framed(t, x, 9, x + 9, 18, 0x3C5068);
+  }
+  framed(t, 0, 18, 9, 27, 0x8CA0B8);
+  framed(t, 9, 18, 18, 27, 0x3C5068);
+  made.files["titlebar.bmp"] = BmpFile(t);
+}
+
 TEST_F(MainWindowTest, PatternedSidesForTheEye) {
   if (ShotsFolder().empty()) GTEST_SKIP() << "no screenshot folder";
   PlaceWindowsApart(323, 262);
-  MadeSkin made = CodedSkin();
+  MadeSkin made = MakeSkin(8);
+  FramedSprites(made);
   const SheetPicture pledit = PatternedPledit();
   made.files["pledit.bmp"] = BmpFile(pledit);
   CreateAndLoad(SkinFolder(made, L"patterned"));
+  SetActiveWindow(MainWindow());
+  Pump();
+  const POINT play = OnScreen(MainWindow(), {50, 97});
+  PointerTo(play);
+  Press(play);
+  Pump(50);
+  const wt::Picture pressed = CaptureMain();
+  // The pressed play button's right column is its dark border, not the normal look's.
+  EXPECT_EQ(pressed.At(61, 97), 0x101418u);
+  EXPECT_EQ(pressed.At(60, 97), 0x3C5068u);
+  EXPECT_TRUE(wt::SaveBmp24(pressed, ShotsFolder() + L"vexillo-framed-play-pressed.bmp"));
+  const POINT away = OnScreen(MainWindow(), {140, 50});
+  PointerTo(away);
+  Release(away);
+  Pump(50);
+  SendMessageW(MainWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(258, 7));
+  SendMessageW(MainWindow(), WM_LBUTTONUP, 0, MAKELPARAM(258, 7));
+  Pump();
+  const wt::Picture strip = CaptureMain();
+  ASSERT_EQ(strip.height, 14);
+  EXPECT_EQ(strip.At(100, 13), 0x101418u) << "the strip's bottom border";
+  EXPECT_TRUE(wt::SaveBmp24(strip, ShotsFolder() + L"vexillo-framed-shade.bmp"));
+  SendMessageW(MainWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(258, 7));
+  SendMessageW(MainWindow(), WM_LBUTTONUP, 0, MAKELPARAM(258, 7));
+  Pump();
   const wt::Picture list = CaptureListActive();
   ASSERT_EQ(list.height, 262);
   // Each bolt sits 12 rows into its 29-row tile: rows 32, 61, 90, ... of the window.
