@@ -140,6 +140,7 @@ TEST_F(PlayerWithVexillo, ADamagedSkinIsToldOnceWhileTheCommandLineFilePlays) {
   EXPECT_TRUE(above_main);
   EXPECT_TRUE(above_list || !list || !IsWindowVisible(list));
   if (!ShotsFolder().empty()) {
+    Sleep(300);  // for the eye only: let the box paint before the screen is read
     RECT r{};
     GetWindowRect(box, &r);
     wt::SaveBmp24(wt::CaptureScreen(r), ShotsFolder() + L"vexillo-damaged-skin-box.bmp");
