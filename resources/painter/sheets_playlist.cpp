@@ -26,14 +26,14 @@ void Grooves(Image& img, int x0, int x1, int top, bool active) {
 }
 
 void SmallButton(Image& img, int x, int y, bool close, bool pressed, bool faint) {
-  const Rect r{x, y, x + 8, y + 8};
+  const Rect r{x, y, x + 9, y + 9};
   StrokeRect(img, r, faint ? Hex(0x202226) : kOutline);
   if (!faint) {
     if (pressed) {
-      FillRect(img, {x + 1, y + 1, x + 7, y + 7}, kAccentDeep);
+      FillRect(img, {x + 1, y + 1, x + 8, y + 8}, kAccentDeep);
     } else {
-      FillVGradient(img, {x + 1, y + 1, x + 7, y + 7}, kFaceTop, kFaceBottom);
-      HLine(img, x + 1, x + 7, y + 1, kFaceLight);
+      FillVGradient(img, {x + 1, y + 1, x + 8, y + 8}, kFaceTop, kFaceBottom);
+      HLine(img, x + 1, x + 8, y + 1, kFaceLight);
     }
   }
   const Rgba ink = faint ? Hex(0x4A4F58) : (pressed ? kWhite : kSymbol);

@@ -103,8 +103,8 @@ Rect ListArea(Size w) {
   return {left, 20, w.width - pledit::RectOf(pledit::RIGHT_SIDE).Width(), w.height - 38};
 }
 Rect ScrollTrack(Size w) { return {w.width - 15, 20, w.width - 7, w.height - 38}; }
-Rect CloseButton(Size w) { return At(w.width - 11, 3, 8, 8); }
-Rect ShadeButton(Size w) { return At(w.width - 20, 3, 8, 8); }
+Rect CloseButton(Size w) { return At(w.width - 11, 3, 9, 9); }
+Rect ShadeButton(Size w) { return At(w.width - 20, 3, 9, 9); }
 
 Rect MenuPanel(int menu, Size w) {
   static constexpr int kLefts[4] = {12, 41, 70, 99};

@@ -141,8 +141,8 @@ TEST(HitAreas, GripButtonsAndMenus) {
   EXPECT_EQ(MenuItemAt(0, 54), -1);
   EXPECT_EQ(ListArea(w), (Rect{12, 20, 303, 140})) << "between the 12- and 20-wide sides";
   EXPECT_EQ(ScrollTrack(w), (Rect{308, 20, 316, 140}));
-  EXPECT_EQ(CloseButton(w), (Rect{312, 3, 320, 11}));
-  EXPECT_EQ(ShadeButton(w), (Rect{303, 3, 311, 11}));
+  EXPECT_EQ(CloseButton(w), (Rect{312, 3, 321, 12})) << "9 x 9, the format's buttons";
+  EXPECT_EQ(ShadeButton(w), (Rect{303, 3, 312, 12}));
 }
 
 TEST(Colours, HexPairValue) {

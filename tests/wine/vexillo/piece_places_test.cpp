@@ -420,6 +420,25 @@ TEST_F(MainWindowTest, ThePlaylistFrameShowsEveryTileWhole) {
     ASSERT_EQ(list.width, c.width);
     ASSERT_EQ(list.height, c.height);
     ExpectPieces(list, c.frame);
+    // The caption buttons held down: 9 x 9 pressed looks at W - 20 and W - 11.
+    struct Held {
+      const char* what;
+      int left, src_left;
+    };
+    for (const Held h : {Held{"shade button pressed", c.width - 20, 62},
+                         Held{"close button pressed", c.width - 11, 52}}) {
+      const POINT at = OnScreen(ListWindow(), {h.left + 4, 7});
+      const POINT away = OnScreen(ListWindow(), {c.width / 2, c.height / 2});
+      PointerTo(at);
+      Press(at);
+      Pump(50);
+      ExpectPieces(wt::CaptureWindow(ListWindow()),
+                   {{h.what, h.left, 3, 9, 9, pl, h.src_left, 42, h.src_left + 9, 51}});
+      PointerTo(away);
+      Release(away);
+      Pump(50);
+    }
+    EXPECT_TRUE(IsWindowVisible(ListWindow())) << "released away: nothing ran";
     lib().Free();
     Pump(0);
   }
