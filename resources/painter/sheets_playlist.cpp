@@ -26,14 +26,14 @@ void Grooves(Image& img, int x0, int x1, int top, bool active) {
 }
 
 void SmallButton(Image& img, int x, int y, bool close, bool pressed, bool faint) {
-  const Rect r{x, y, x + 8, y + 8};
+  const Rect r{x, y, x + 9, y + 9};
   StrokeRect(img, r, faint ? Hex(0x202226) : kOutline);
   if (!faint) {
     if (pressed) {
-      FillRect(img, {x + 1, y + 1, x + 7, y + 7}, kAccentDeep);
+      FillRect(img, {x + 1, y + 1, x + 8, y + 8}, kAccentDeep);
     } else {
-      FillVGradient(img, {x + 1, y + 1, x + 7, y + 7}, kFaceTop, kFaceBottom);
-      HLine(img, x + 1, x + 7, y + 1, kFaceLight);
+      FillVGradient(img, {x + 1, y + 1, x + 8, y + 8}, kFaceTop, kFaceBottom);
+      HLine(img, x + 1, x + 8, y + 1, kFaceLight);
     }
   }
   const Rgba ink = faint ? Hex(0x4A4F58) : (pressed ? kWhite : kSymbol);
@@ -120,7 +120,7 @@ Image PaintPledit() {
   SmallButton(img, RectOf(SHADE_BUTTON_PRESSED).left, RectOf(SHADE_BUTTON_PRESSED).top, false,
               true, false);
 
-  // Sides: every row alike, because the tiles are stretched to 78 rows.
+  // Sides: every row alike, so the 29-row tiles join without a seam.
   {
     const Rect r = RectOf(LEFT_SIDE);
     FillHGradient(img, r, Hex(0x3A3E46), Hex(0x2B2E34));
@@ -132,12 +132,12 @@ Image PaintPledit() {
     const Rect r = RectOf(RIGHT_SIDE);
     FillHGradient(img, r, Hex(0x2B2E34), Hex(0x3A3E46));
     RightEdge(img, r);
-    VLine(img, r.left + 6, r.top, r.bottom, kOutline);  // the list's right edge (W - 19)
+    VLine(img, r.left, r.top, r.bottom, kOutline);  // the list's right edge (W - 20)
     // Scroll track at W - 15 .. W - 7.
-    FillRect(img, {r.left + 10, r.top, r.left + 18, r.bottom}, kGlass);
-    VLine(img, r.left + 9, r.top, r.bottom, kGlassEdgeDark);
-    VLine(img, r.left + 18, r.top, r.bottom, kGlassEdgeLight);
-    VLine(img, r.left + 13, r.top, r.bottom, Hex(0x0D2A36));
+    FillRect(img, {r.left + 5, r.top, r.left + 13, r.bottom}, kGlass);
+    VLine(img, r.left + 4, r.top, r.bottom, kGlassEdgeDark);
+    VLine(img, r.left + 13, r.top, r.bottom, kGlassEdgeLight);
+    VLine(img, r.left + 8, r.top, r.bottom, Hex(0x0D2A36));
   }
 
   // Bottom bar: left part with four menu buttons, filler, right part with the list button, a

@@ -32,12 +32,12 @@ enum CaptionButton { CB_MENU, CB_MIN, CB_SHADE, CB_CLOSE };
 
 // One 8 x 8 caption button at (x, y).
 void CaptionButtonLook(Image& img, CaptionButton which, int x, int y, bool pressed, bool faint) {
-  const Rect r{x, y, x + 8, y + 8};
+  const Rect r{x, y, x + 9, y + 9};
   if (faint) {
     StrokeRect(img, r, Hex(0x202226));
   } else {
     StrokeRect(img, r, kOutline);
-    const Rect face{x + 1, y + 1, x + 7, y + 7};
+    const Rect face{x + 1, y + 1, x + 8, y + 8};
     if (pressed) {
       FillRect(img, face, kAccentDeep);
     } else {

@@ -101,7 +101,9 @@ enum CommandId : uint16_t {
   kControlIconsSettings = 4084,  // N84 "设置.."
 };
 
-// Entries under "皮肤" from the third on: kSkinItemFirst + their index in skin_paths.
+// Entries under "皮肤" from the third on: the built-in skin, then kSkinItemFirst + their index
+// in skin_paths.
+inline constexpr uint16_t kDefaultSkinItem = 4999;
 inline constexpr uint16_t kSkinItemFirst = 5000;
 inline constexpr uint16_t kSkinItemLast = 5999;
 

@@ -129,7 +129,7 @@ void Tquorplayer::RunCommand(uint32_t id) {
     case kControlIconsSettings: ShowSettingsDialog(2, -1); break;
 
     default:
-      if (id >= kSkinItemFirst && id <= kSkinItemLast) SkinMenuItemClick(id - kSkinItemFirst);
+      if (id >= kDefaultSkinItem && id <= kSkinItemLast) SkinMenuItemClick(id - kSkinItemFirst);
       return;
   }
   // State, volume and display flags may have changed: idle tools hear of it now.

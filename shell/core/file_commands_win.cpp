@@ -14,6 +14,7 @@
 #include "shell/core/host_window_win.h"
 #include "shell/core/menu_layout.h"
 #include "shell/core/single_instance_win.h"
+#include "shell/core/skin_names.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/find_decoder.h"
 #include "shell/plugins/plugin_platform_win.h"
@@ -202,6 +203,8 @@ void Tquorplayer::BuildSkinsMenu() {
   if (menus.skins) {
     while (GetMenuItemCount(menus.skins) > menus::kFirstSkinEntry)
       DeleteMenu(menus.skins, menus::kFirstSkinEntry, MF_BYPOSITION);
+    AppendMenuW(menus.skins, MF_STRING, cmd::kDefaultSkinItem,
+                codec::Utf8ToWide(skins::kDefaultSkinCaption).c_str());
   }
   skin_paths.clear();
   skins_dir = text::WithBackslash(skins_dir);
@@ -215,24 +218,33 @@ void Tquorplayer::BuildSkinsMenu() {
     if (!skin::is_true_skins(skin, s)) continue;
     const UINT id = static_cast<UINT>(cmd::kSkinItemFirst + skin_paths.size());
     skin_paths.push_back(s);
-    if (menus.skins) {
-      AppendMenuW(menus.skins, MF_STRING | (name == cur_skins_name ? MF_CHECKED : 0), id,
-                  codec::AnsiToWide(name).c_str());
-    }
+    if (menus.skins) AppendMenuW(menus.skins, MF_STRING, id, codec::AnsiToWide(name).c_str());
   }
+  CheckCurrentSkin();
   SkinsListChanged();
 }
 
+void Tquorplayer::CheckCurrentSkin() {
+  if (!menus.skins) return;
+  std::vector<std::string> names;
+  for (const std::string& path : skin_paths) names.push_back(text::FileNameOf(path));
+  const int current = skins::CurrentEntry(names, cur_skins_name);
+  for (int entry = 0; entry <= static_cast<int>(skin_paths.size()); ++entry) {
+    CheckMenuItem(menus.skins, static_cast<UINT>(cmd::kDefaultSkinItem + entry),
+                  MF_BYCOMMAND | (entry == current ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+// index -1: the built-in skin (an empty skin name).
 void Tquorplayer::SkinMenuItemClick(int index) {
   HMODULE skin = CurrentSkin();
-  if (index < 0 || index >= static_cast<int>(skin_paths.size())) return;
+  if (index < -1 || index >= static_cast<int>(skin_paths.size())) return;
   if (!plugin::Has(skin, "change_cur_skins")) return;
-  const std::string path = skin_paths[index];
+  const std::string path = index < 0 ? std::string() : skin_paths[index];
   skin::change_cur_skins(skin, path);
-  for (size_t k = 0; k < skin_paths.size(); ++k)
-    CheckMenuItem(menus.skins, static_cast<UINT>(cmd::kSkinItemFirst + k), MF_BYCOMMAND | MF_UNCHECKED);
-  cur_skins_name = text::FileNameOf(path);
-  CheckMenuItem(menus.skins, static_cast<UINT>(cmd::kSkinItemFirst + index), MF_BYCOMMAND | MF_CHECKED);
+  cur_skins_name = index < 0 ? std::string() : text::FileNameOf(path);
+  CheckCurrentSkin();
+  SkinsListChanged();
 }
 
 }  // namespace shell

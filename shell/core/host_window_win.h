@@ -110,6 +110,7 @@ class Tquorplayer : public HostState {
   void RestoreTopmost();
   void CreateMenuStyle();  // builds the menus (FormCreate); their look comes at the first pop-up
   void BuildSkinsMenu();   // start-up and the skins folder watcher
+  void CheckCurrentSkin();  // the check mark on cur_skins_name's entry (默认皮肤 for none)
   // The file from the command line or a second start (HM_OPEN_FILE), played when `play`.
   void OpenCommandFile(const std::string& text, bool play);
   void PlayItemClick();  // listMenu1 "播放" (auto-play at start-up)

@@ -10,6 +10,7 @@
 #include "shell/core/command_ids.h"
 #include "shell/core/host_window_win.h"
 #include "shell/core/menu_layout.h"
+#include "shell/core/skin_names.h"
 #include "shell/core/profile_ini_win.h"
 #include "shell/desktop/desktop_command_win.h"
 #include "shell/dialogs/dialog_ids.h"
@@ -355,13 +356,16 @@ void SetForm::SelectSkinRow(int row) {
 void SetForm::FillSkinsList() {
   HWND l = GetDlgItem(pages_[8], id::kSkinsList);
   SendMessageW(l, LB_RESETCONTENT, 0, 0);
+  // Row 0 is the built-in skin, then the skins in skin_paths' order.
+  SendMessageW(l, LB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(codec::Utf8ToWide(shell::skins::kDefaultSkinCaption).c_str()));
+  std::vector<std::string> names;
   for (const std::string& path : host_.skin_paths) {
-    const std::string name = text::FileNameOf(path);
-    const LRESULT row = SendMessageW(l, LB_ADDSTRING, 0,
-                                     reinterpret_cast<LPARAM>(AnsiToWide(name).c_str()));
-    if (text::Lower(name) == text::Lower(host_.cur_skins_name))
-      SendMessageW(l, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    names.push_back(text::FileNameOf(path));
+    SendMessageW(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AnsiToWide(names.back()).c_str()));
   }
+  const int current = shell::skins::CurrentEntry(names, host_.cur_skins_name);
+  SendMessageW(l, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
 }
 
 // ---- showing and hiding ----
@@ -685,26 +689,9 @@ void SetForm::SkinsFolderClick() {
 void SetForm::SkinsListClick() {
   HWND l = GetDlgItem(pages_[8], id::kSkinsList);
   const LRESULT sel = SendMessageW(l, LB_GETCURSEL, 0, 0);
-  HMODULE skin = host_.CurrentSkin();
-  if (sel < 0 || sel >= static_cast<LRESULT>(host_.skin_paths.size()) || !skin ||
-      !plugin::Has(skin, "change_cur_skins"))
-    return;
-  plugin::Call<void(__stdcall*)(const char*)>(skin, "change_cur_skins",
-                                               host_.skin_paths[static_cast<size_t>(sel)].c_str());
-  const int n = static_cast<int>(SendMessageW(l, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0));
-  std::wstring name(static_cast<size_t>(n) + 1, L'\0');
-  SendMessageW(l, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(name.data()));
-  name.resize(static_cast<size_t>(n));
-  host_.cur_skins_name = codec::WideToAnsi(name);
-  HMENU skins = host_.menus.skins;
-  const int count = GetMenuItemCount(skins);
-  for (int k = shell::menus::kFirstSkinEntry; k < count; ++k) {
-    const int index = k - shell::menus::kFirstSkinEntry;
-    const bool same = index < static_cast<int>(host_.skin_paths.size()) &&
-                      text::Lower(text::FileNameOf(host_.skin_paths[static_cast<size_t>(index)])) ==
-                          text::Lower(host_.cur_skins_name);
-    CheckMenuItem(skins, static_cast<UINT>(k), MF_BYPOSITION | (same ? MF_CHECKED : MF_UNCHECKED));
-  }
+  // Row 0 is the built-in skin; the menu's click does the rest, so both go the same way.
+  if (sel < 0 || sel > static_cast<LRESULT>(host_.skin_paths.size())) return;
+  host_.SkinMenuItemClick(static_cast<int>(sel) - 1);
 }
 
 void SetForm::ColourClick(bool text_colour) {

@@ -20,6 +20,32 @@ void LoadBothWindows(Library& lib, skin::SkinSource& source) {
   lib.list->ApplySkin(source, true);
 }
 
+constexpr UINT_PTR kNoticeTimer = 0x5E23;
+
+// The damaged-skin message, once the message loop runs again: a load at start-up (or from a
+// menu) finishes first, so the shell goes on to open and play its file meanwhile. Owned by the
+// main window, so it stays above it.
+void CALLBACK ShowPendingNotice(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  Library& lib = TheLibrary();
+  if (!WindowsExist() || lib.main->hwnd() != window || lib.pending_notice.empty()) return;
+  const std::wstring text = std::move(lib.pending_notice);
+  lib.pending_notice.clear();
+  if (lib.pending_request != lib.skin_requests) return;  // another skin is on screen now
+  UINT style = MB_OK | MB_ICONWARNING | MB_SETFOREGROUND;
+  if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) style |= MB_TOPMOST;
+  MessageBoxW(window, text.c_str(), L"\x63D0\x793A\x4FE1\x606F", style);  // 提示信息
+}
+
+void ReportLater(Library& lib, const std::wstring& path, uint32_t request,
+                 const skin::SkinReport& report) {
+  const std::wstring text = skin::SkinProblemText(path, report);
+  if (text.empty() || !lib.notices.FirstTime(path, skin::StampOf(path), text)) return;
+  lib.pending_notice = text;
+  lib.pending_request = request;
+  SetTimer(lib.main->hwnd(), kNoticeTimer, 0, ShowPendingNotice);
+}
+
 // The end of every load, however it went: the user always gets a main window (the built-in
 // skin when the load stopped before one was shown) and hears once what went wrong - unless a
 // later request took over meanwhile, whose skin is the one on screen.
@@ -34,7 +60,7 @@ void FinishLoad(Library& lib, const std::wstring& path, uint32_t request,
     }
   }
   if (!WindowsExist() || request != lib.skin_requests) return;
-  skin::ReportSkinProblems(lib.main->hwnd(), path, report);
+  ReportLater(lib, path, request, report);
 }
 
 // The first skin brings the playlist window back from where it was parked, shaded when it was
@@ -93,6 +119,9 @@ void SkinsFree() {
   }
   lib.list.reset();
   lib.main.reset();
+  // A new start of the windows is a new start of the player: its skin is told about again.
+  lib.notices = skin::NoticeMemory();
+  lib.pending_notice.clear();
   main_ui::SkinnedWindow::UnregisterClasses(ThisModule());
 }
 
@@ -102,7 +131,11 @@ void LoadSkinSource(const std::wstring& path) {
   const uint32_t request = ++lib.skin_requests;
   skin::SkinSource source;
   try {
-    if (skin::IsExistingFile(path)) {
+    if (path.empty()) {
+      // The built-in skin (the skins menu's 默认皮肤): no folder is looked at, not even the
+      // current one.
+      UnparkList(lib);
+    } else if (skin::IsExistingFile(path)) {
       // Like an archive reader that is not unattended: the user hears of a damaged archive
       // (at the end, with anything else that went wrong), and the load goes on with whatever
       // came out of it.

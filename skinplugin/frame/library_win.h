@@ -16,6 +16,7 @@
 #include "skinplugin/mainwindow/position_display.h"
 #include "skinplugin/playlist/list_form_win.h"
 #include "skinplugin/playlist/playlist_model.h"
+#include "skinplugin/skin/skin_notice.h"
 
 namespace frame {
 
@@ -26,6 +27,9 @@ struct Library {
   main_logic::SetPositionCounters counters;  // zero at load, kept across skins_free
   playlist_logic::ShuffleRandom random;      // seeded from the clock at load
   uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops
+  skin::NoticeMemory notices;  // damaged-skin messages already shown
+  std::wstring pending_notice;  // the message waiting for the message loop
+  uint32_t pending_request = 0;
 };
 
 Library& TheLibrary();

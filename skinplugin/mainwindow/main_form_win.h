@@ -67,8 +67,9 @@ enum MainElement {
   open_button,
   eq_button,
   pl_button,
-  xh_button,  // repeat
+  // Painted in this order: shuffle's last column lies under repeat, as in the skin format.
   sj_button,  // shuffle
+  xh_button,  // repeat
   left_time_img1,
   left_time_img2,
   left_time_img3,

@@ -173,7 +173,8 @@ void ListForm::ApplySkin(skin::SkinSource& source, bool reload) {
     for (skin::SkinCursor& c : skin_cursors_) c.Reset();
     for (int id : {layout::CUR_PNORMAL, layout::CUR_PSIZE, layout::CUR_PTBAR, layout::CUR_PWSNORM}) {
       std::vector<uint8_t> bytes;
-      if (source.Read(layout::kCursors[id].file, bytes) && !skin_cursors_[id].Assign(bytes))
+      if (source.Read(layout::kCursors[id].file, bytes) &&
+          skin_cursors_[id].Assign(bytes) == skin::SkinCursor::Outcome::kRefused)
         source.report().pieces.push_back({skin::PieceProblem::kCursorRefused, layout::kCursors[id].file});
     }
     RECT r;

@@ -1,7 +1,6 @@
 #include "skinplugin/playlist/playlist_layout.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 
 namespace playlist_logic {
@@ -9,26 +8,30 @@ namespace {
 
 constexpr int kCaption = 20;
 constexpr int kBottomBar = 38;
-constexpr int kTile = 24;
 
 Rect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+// Copies of `piece` side by side from `from` to `to`, the last one cut where the room ends:
+// authors draw tiles that repeat at their own width.
+void Tile(std::vector<Blit>& out, pledit::Id piece, int from, int to, int top, int height) {
+  const int width = pledit::RectOf(piece).Width();
+  for (int x = from; x < to; x += width) out.push_back({piece, At(x, top, std::min(width, to - x), height)});
+}
+
+int CornerWidth() { return pledit::RectOf(pledit::TOP_LEFT).Width(); }
 
 void TopRow(std::vector<Blit>& out, Tiles t, bool active) {
   using namespace pledit;
   const int w = SizeOf(t).width;
-  out.push_back({active ? TOP_LEFT : TOP_LEFT_INACTIVE, At(0, 0, 24, kCaption)});
-  // The first filler overlaps the corner by ten pixels.
-  for (int j = 0; j < t.n; ++j)
-    out.push_back({active ? TOP_FILLER : TOP_FILLER_INACTIVE, At(14 + kTile * j, 0, kTile, kCaption)});
-  const int title = 14 + kTile * t.n;
-  out.push_back({active ? TITLE : TITLE_INACTIVE, At(title, 0, 99, kCaption)});
-  for (int j = 0; j < t.n; ++j) {
-    // The last filler before the corner has 17 pixels of room.
-    const int width = j == t.n - 1 ? 17 : kTile;
-    out.push_back({active ? TOP_FILLER : TOP_FILLER_INACTIVE,
-                   At(title + 99 + kTile * j, 0, width, kCaption)});
-  }
-  out.push_back({active ? TOP_RIGHT : TOP_RIGHT_INACTIVE, At(w - 25, 0, 25, kCaption)});
+  const Id filler = active ? TOP_FILLER : TOP_FILLER_INACTIVE;
+  const int title_width = RectOf(TITLE).Width();
+  const int title = 37 + (w - 175) / 2;
+  const int right = w - RectOf(TOP_RIGHT).Width();
+  Tile(out, filler, CornerWidth(), title, 0, kCaption);
+  Tile(out, filler, title + title_width, right, 0, kCaption);
+  out.push_back({active ? TOP_LEFT : TOP_LEFT_INACTIVE, At(0, 0, CornerWidth(), kCaption)});
+  out.push_back({active ? TITLE : TITLE_INACTIVE, At(title, 0, title_width, kCaption)});
+  out.push_back({active ? TOP_RIGHT : TOP_RIGHT_INACTIVE, At(right, 0, w - right, kCaption)});
 }
 
 }  // namespace
@@ -67,18 +70,18 @@ std::vector<Blit> FacePieces(Tiles t) {
   const Size s = SizeOf(t);
   std::vector<Blit> out;
   TopRow(out, t, true);
-  // Side tiles 1:1, one under the other down to the bottom bar, which covers the last one's
-  // overhang.
-  const int bar_top = 56 + 28 * t.m;
-  for (int y = kCaption; y < bar_top; y += 28) {
-    const int h = std::min(28, bar_top - y);
-    out.push_back({LEFT_SIDE, At(0, y, 24, h)});
-    out.push_back({RIGHT_SIDE, At(s.width - 25, y, 25, h)});
-  }
-  out.push_back({BOTTOM_LEFT, At(0, bar_top, 124, kBottomBar)});
-  const int fillers = s.width - 274 > kTile ? (s.width - 274) / kTile + 1 : 1;
-  for (int j = 0; j < fillers; ++j) out.push_back({BOTTOM_FILLER, At(124 + kTile * j, bar_top, kTile, kBottomBar)});
-  out.push_back({BOTTOM_RIGHT, At(s.width - 150, bar_top, 150, kBottomBar)});
+  // Side tiles one under the other at their own height, the last cut by the bottom bar.
+  const int bar_top = s.height - kBottomBar;
+  const Rect left = RectOf(LEFT_SIDE), right = RectOf(RIGHT_SIDE);
+  for (int y = kCaption; y < bar_top; y += left.Height())
+    out.push_back({LEFT_SIDE, At(0, y, left.Width(), std::min(left.Height(), bar_top - y))});
+  for (int y = kCaption; y < bar_top; y += right.Height())
+    out.push_back({RIGHT_SIDE, At(s.width - right.Width(), y, right.Width(),
+                                  std::min(right.Height(), bar_top - y))});
+  const int bottom_left = RectOf(BOTTOM_LEFT).Width(), bottom_right = RectOf(BOTTOM_RIGHT).Width();
+  Tile(out, BOTTOM_FILLER, bottom_left, s.width - bottom_right, bar_top, kBottomBar);
+  out.push_back({BOTTOM_LEFT, At(0, bar_top, bottom_left, kBottomBar)});
+  out.push_back({BOTTOM_RIGHT, At(s.width - bottom_right, bar_top, bottom_right, kBottomBar)});
   return out;
 }
 
@@ -91,10 +94,10 @@ std::vector<Blit> InactiveCaptionPieces(Tiles t) {
 std::vector<Blit> ShadeBarPieces(int width) {
   using namespace pledit;
   std::vector<Blit> out;
-  out.push_back({SHADE_LEFT, At(0, 0, 24, kShadedHeight)});
-  const int fillers = (width - 24) / kTile;
-  for (int j = 0; j < fillers; ++j) out.push_back({SHADE_FILLER, At(24 + kTile * j, 0, kTile, kShadedHeight)});
-  out.push_back({SHADE_RIGHT, At(width - 50, 0, 50, kShadedHeight)});
+  const int left = RectOf(SHADE_LEFT).Width(), right = RectOf(SHADE_RIGHT).Width();
+  Tile(out, SHADE_FILLER, left, width - right, 0, kShadedHeight);
+  out.push_back({SHADE_LEFT, At(0, 0, left, kShadedHeight)});
+  out.push_back({SHADE_RIGHT, At(width - right, 0, right, kShadedHeight)});
   return out;
 }
 
@@ -106,10 +109,14 @@ Rect MenuButtonRect(int menu, Size w) {
   return {kLefts[menu], w.height - 31, kLefts[menu] + 23, w.height - 13};
 }
 
-Rect ListArea(Size w) { return At(12, 20, w.width - 31, w.height - 58); }
+// Between the side tiles, which stay whole.
+Rect ListArea(Size w) {
+  const int left = pledit::RectOf(pledit::LEFT_SIDE).Width();
+  return {left, 20, w.width - pledit::RectOf(pledit::RIGHT_SIDE).Width(), w.height - 38};
+}
 Rect ScrollTrack(Size w) { return {w.width - 15, 20, w.width - 7, w.height - 38}; }
-Rect CloseButton(Size w) { return At(w.width - 11, 3, 8, 8); }
-Rect ShadeButton(Size w) { return At(w.width - 20, 3, 8, 8); }
+Rect CloseButton(Size w) { return At(w.width - 11, 3, 9, 9); }
+Rect ShadeButton(Size w) { return At(w.width - 20, 3, 9, 9); }
 
 Rect MenuPanel(int menu, Size w) {
   static constexpr int kLefts[4] = {12, 41, 70, 99};

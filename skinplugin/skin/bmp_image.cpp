@@ -123,10 +123,11 @@ void DecodeRows(const Bytes& f, size_t data, const Header& h, const std::vector<
   const uint64_t stride = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
   const Channel r = Channel::From(h.masks[0]), g = Channel::From(h.masks[1]), b = Channel::From(h.masks[2]);
   for (int64_t row = 0; row < h.height; ++row) {
-    const uint8_t* src = f.At(static_cast<size_t>(data + row * stride));
     const int64_t y = h.top_down ? row : h.height - 1 - row;
-    uint32_t* dst = out + y * h.width;
-    for (int64_t x = 0; x < h.width; ++x) {
+    if (y >= h.keep_height) continue;
+    const uint8_t* src = f.At(static_cast<size_t>(data + row * stride));
+    uint32_t* dst = out + y * h.keep_width;
+    for (int64_t x = 0; x < h.keep_width; ++x) {
       switch (h.bits) {
         case 1: dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
         case 4: dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]; break;
@@ -155,7 +156,9 @@ BmpError DecodeRle(const Bytes& f, size_t pos, const Header& h, const std::vecto
   const bool four = h.compression == kBiRle4;
   int64_t x = 0, y = 0;  // y counts rows from the bottom
   auto put = [&](uint8_t index) {
-    if (x < h.width && y < h.height) out[(h.height - 1 - y) * h.width + x] = palette[index];
+    const int64_t top_row = h.height - 1 - y;
+    if (x < h.keep_width && y < h.height && top_row < h.keep_height)
+      out[top_row * h.keep_width + x] = palette[index];
     x = std::min<int64_t>(x + 1, h.width);
   };
   const size_t end = f.size();
@@ -211,8 +214,10 @@ BmpError CheckBmp(std::span<const uint8_t> file, BmpPlan& plan, const BmpFit& fi
     const uint64_t stride = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
     if (!f.Has(data, stride * h.height)) return BmpError::kTruncated;
   }
-  if (h.width > fit.max_width || h.height > fit.max_height ||
-      uint64_t(h.width) * uint64_t(h.height) > fit.max_pixels)
+  h.keep_width = fit.crop_width ? std::min<int64_t>(h.width, fit.max_width) : h.width;
+  h.keep_height = fit.crop_height ? std::min<int64_t>(h.height, fit.max_height) : h.height;
+  if (h.keep_width > fit.max_width || h.keep_height > fit.max_height || h.keep_width <= 0 ||
+      h.keep_height <= 0 || uint64_t(h.width) * uint64_t(h.height) > fit.max_pixels)
     return BmpError::kOverLimit;
   h.data = data;
   plan = h;
@@ -224,7 +229,7 @@ BmpError DecodeBmpInto(std::span<const uint8_t> file, const BmpPlan& h, uint32_t
   const std::vector<uint32_t> palette = ReadPalette(f, h);
   if (h.rle()) {
     // Pixels the data skips stay black; plain rows write every pixel, so need no fill.
-    std::fill_n(pixels, size_t(h.width * h.height), kOpaqueBlack);
+    std::fill_n(pixels, size_t(h.keep_width * h.keep_height), kOpaqueBlack);
     return DecodeRle(f, h.data, h, palette, pixels);
   }
   DecodeRows(f, h.data, h, palette, pixels);
@@ -236,9 +241,9 @@ BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& f
   BmpPlan plan;
   if (BmpError e = CheckBmp(file, plan, fit); e != BmpError::kNone) return e;
   BmpImage image;
-  image.width = int(plan.width);
-  image.height = int(plan.height);
-  image.pixels.resize(size_t(plan.width * plan.height));
+  image.width = int(plan.keep_width);
+  image.height = int(plan.keep_height);
+  image.pixels.resize(size_t(plan.keep_width * plan.keep_height));
   if (BmpError e = DecodeBmpInto(file, plan, image.pixels.data()); e != BmpError::kNone) return e;
   out = std::move(image);
   return BmpError::kNone;

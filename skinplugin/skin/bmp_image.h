@@ -46,11 +46,16 @@ enum class BmpError {
   kOverLimit,          // a sound bitmap, but larger than the caller's BmpFit
 };
 
-// What the caller can use: a bitmap larger than this is refused before any pixel is decoded.
+// What the caller can use: a bitmap larger than this is refused before any pixel is decoded,
+// except along an axis marked to crop: there only the first max_width columns (max_height
+// rows, from the top) are kept and read. max_pixels counts every pixel the file declares, so
+// that a sheet cut to its drawn part still costs what it claims.
 struct BmpFit {
   int max_width = kBmpMaxSide;
   int max_height = kBmpMaxSide;
   uint64_t max_pixels = uint64_t{kBmpMaxSide} * kBmpMaxSide;
+  bool crop_width = false;
+  bool crop_height = false;
 };
 
 // On success returns kNone and fills out; otherwise out is left empty. kOverLimit is only
@@ -64,6 +69,9 @@ BmpError DecodeBmp(std::span<const uint8_t> file, BmpImage& out, const BmpFit& f
 struct BmpPlan {
   int64_t width = 0;
   int64_t height = 0;  // rows, always positive
+  // The top-left part decoded: the whole picture unless the fit cropped it.
+  int64_t keep_width = 0;
+  int64_t keep_height = 0;
   bool top_down = false;
   uint16_t bits = 0;
   uint32_t compression = 0;
@@ -76,7 +84,7 @@ struct BmpPlan {
   bool rle() const { return compression == 1 || compression == 2; }  // the only kind that can fail
 };
 BmpError CheckBmp(std::span<const uint8_t> file, BmpPlan& plan, const BmpFit& fit = {});
-// file: the bytes CheckBmp passed; pixels: plan.width * plan.height, top-down.
+// file: the bytes CheckBmp passed; pixels: plan.keep_width * plan.keep_height, top-down.
 BmpError DecodeBmpInto(std::span<const uint8_t> file, const BmpPlan& plan, uint32_t* pixels);
 
 }  // namespace skin

@@ -1,5 +1,6 @@
 #include "skinplugin/skin/cursor_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "skinplugin/skin/byte_view.h"
@@ -55,13 +56,12 @@ CursorError CheckImage(ByteView file, size_t offset, size_t size, CursorImage& i
   return CursorError::kNone;
 }
 
-}  // namespace
-
-CursorError ValidateCursor(std::span<const uint8_t> bytes, int wanted, CursorImage& out) {
+CursorError Validate(std::span<const uint8_t> bytes, int wanted, bool icons_too, CursorImage& out) {
   out = {};
   const ByteView file(bytes);
   if (!file.Has(0, kFileHeader)) return CursorError::kTruncated;
-  if (file.U16(0) != 0 || file.U16(2) != 2) return CursorError::kNotACursor;
+  const uint16_t type = file.U16(2);
+  if (file.U16(0) != 0 || !(type == 2 || (icons_too && type == 1))) return CursorError::kNotACursor;
   const uint16_t count = file.U16(4);
   if (count == 0 || count > kCursorMaxEntries) return CursorError::kBadCount;
   if (!file.Has(kFileHeader, uint64_t{count} * kDirEntry)) return CursorError::kTruncated;
@@ -78,8 +78,9 @@ CursorError ValidateCursor(std::span<const uint8_t> bytes, int wanted, CursorIma
     CursorImage image;
     if (const CursorError e = CheckImage(file, offset, size, image); e != CursorError::kNone)
       return e;
-    image.hot_x = file.U16(at + 4);
-    image.hot_y = file.U16(at + 6);
+    // An icon's entry holds planes and bit count where a cursor's holds its hot spot.
+    image.hot_x = type == 2 ? file.U16(at + 4) : 0;
+    image.hot_y = type == 2 ? file.U16(at + 6) : 0;
     const auto distance = [wanted](const CursorImage& c) {
       return std::abs(c.width - wanted) + std::abs(c.height - wanted);
     };
@@ -91,6 +92,52 @@ CursorError ValidateCursor(std::span<const uint8_t> bytes, int wanted, CursorIma
   }
   out = best;
   return CursorError::kNone;
+}
+
+bool Tag(const ByteView& f, size_t at, const char* tag) {
+  return f.Has(at, 4) && f.Text(at, 4) == tag;
+}
+
+}  // namespace
+
+CursorError ValidateCursor(std::span<const uint8_t> bytes, int wanted, CursorImage& out) {
+  return Validate(bytes, wanted, false, out);
+}
+
+bool IsAnimatedCursor(std::span<const uint8_t> bytes) {
+  const ByteView f(bytes);
+  return Tag(f, 0, "RIFF") && Tag(f, 8, "ACON");
+}
+
+CursorError ValidateAnimatedCursor(std::span<const uint8_t> bytes, int wanted, CursorImage& out) {
+  out = {};
+  if (!IsAnimatedCursor(bytes)) return CursorError::kNotACursor;
+  const ByteView f(bytes);
+  // Chunks are an id, a length and the data padded to an even length; the frames are the
+  // "icon" chunks of the LIST "fram" chunk.
+  const uint64_t riff_end = std::min<uint64_t>(f.size(), uint64_t{8} + f.U32(4));
+  for (uint64_t at = 12; at + 8 <= riff_end;) {
+    const uint64_t length = f.U32(static_cast<size_t>(at) + 4);
+    const uint64_t data = at + 8;
+    if (data + length > riff_end) break;
+    if (Tag(f, static_cast<size_t>(at), "LIST") && length >= 4 &&
+        Tag(f, static_cast<size_t>(data), "fram")) {
+      const uint64_t list_end = data + length;
+      for (uint64_t frame = data + 4; frame + 8 <= list_end;) {
+        const uint64_t size = f.U32(static_cast<size_t>(frame) + 4);
+        if (frame + 8 + size > list_end) break;
+        if (Tag(f, static_cast<size_t>(frame), "icon")) {
+          const size_t start = static_cast<size_t>(frame + 8);
+          const CursorError e = Validate(f.Sub(start, static_cast<size_t>(size)), wanted, true, out);
+          if (e == CursorError::kNone) out.offset += start;
+          return e;
+        }
+        frame += 8 + size + (size & 1);
+      }
+    }
+    at = data + length + (length & 1);
+  }
+  return CursorError::kNotACursor;
 }
 
 }  // namespace skin

@@ -7,9 +7,12 @@
 // picks the image to use. The Win32 side then hands only that image, with its hot spot, to the
 // system (CreateIconFromResourceEx). Anything else uses the built-in cursor.
 //
-// Not taken, though Windows reads some of them: PNG images inside a cursor, animated cursors
-// (.ani), icon files (type 1) named .cur, bitmap headers other than the 40-byte one, and
-// bit fields. Classic skins ship plain 1- to 32-bit cursors.
+// Not taken, though Windows reads some of them: PNG images inside a cursor, icon files (type 1)
+// named .cur, bitmap headers other than the 40-byte one, and bit fields. Classic skins ship
+// plain 1- to 32-bit cursors; some ship animated cursors (RIFF "ACON") under .cur names, of
+// which the first frame is taken when it passes the same checks (a frame stored as an icon
+// gets its hot spot at the top-left corner). An animated cursor whose first frame cannot be
+// taken is no damage to report: the built-in cursor stands in quietly.
 //
 // Thread: pure functions.
 #pragma once
@@ -48,5 +51,11 @@ enum class CursorError {
 // Checks every entry; on success picks the image whose size is nearest `wanted` (the system
 // cursor size), then the one with more bits per pixel, then the first, and fills `out`.
 CursorError ValidateCursor(std::span<const uint8_t> file, int wanted, CursorImage& out);
+
+// True when the bytes are a RIFF "ACON" file (an animated cursor), whatever its name.
+bool IsAnimatedCursor(std::span<const uint8_t> file);
+// The first frame of an animated cursor, checked like a cursor file (icon frames too);
+// `out.offset` counts from the start of `file`. kNotACursor when there is no such frame.
+CursorError ValidateAnimatedCursor(std::span<const uint8_t> file, int wanted, CursorImage& out);
 
 }  // namespace skin

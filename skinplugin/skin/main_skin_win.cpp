@@ -37,24 +37,28 @@ void LoadSkinCursors(MainSkin& skin, SkinSource& source) {
   std::vector<uint8_t> bytes;
   for (const layout::Cursor& c : layout::kCursors) {
     if (!source.Read(c.file, bytes)) continue;
-    if (!skin.cursors[c.id].Assign(bytes))
+    if (skin.cursors[c.id].Assign(bytes) == SkinCursor::Outcome::kRefused)
       source.report().pieces.push_back({PieceProblem::kCursorRefused, c.file});
   }
 }
 
 }  // namespace
 
-bool SkinCursor::Assign(std::span<const uint8_t> file) {
+SkinCursor::Outcome SkinCursor::Assign(std::span<const uint8_t> file) {
   Reset();
   CursorImage image;
-  if (ValidateCursor(file, GetSystemMetrics(SM_CXCURSOR), image) != CursorError::kNone)
-    return false;
+  const int wanted = GetSystemMetrics(SM_CXCURSOR);
+  if (IsAnimatedCursor(file)) {
+    if (ValidateAnimatedCursor(file, wanted, image) != CursorError::kNone) return Outcome::kBuiltIn;
+  } else if (ValidateCursor(file, wanted, image) != CursorError::kNone) {
+    return Outcome::kRefused;
+  }
   // The resource form of a cursor image: its hot spot, then the bitmap as the file holds it.
   resource_.resize(4 + image.size);
   resource_[0] = image.hot_x & 0xFF, resource_[1] = image.hot_x >> 8;
   resource_[2] = image.hot_y & 0xFF, resource_[3] = image.hot_y >> 8;
   std::memcpy(resource_.data() + 4, file.data() + image.offset, image.size);
-  return true;
+  return Outcome::kTaken;
 }
 
 void SkinCursor::Reset() {

@@ -38,8 +38,14 @@ class SkinCursor {
   SkinCursor& operator=(const SkinCursor&) = delete;
   ~SkinCursor() { Reset(); }
 
-  // Keeps the file's image when it passes ValidateCursor; false (and empty) when refused.
-  bool Assign(std::span<const uint8_t> file);
+  enum class Outcome {
+    kTaken,
+    kBuiltIn,  // an animated cursor without a usable first frame: the built-in one, unreported
+    kRefused,  // a damaged cursor file, for the skin's report
+  };
+  // Keeps the file's image (an animated cursor's first frame) when it passes the checks;
+  // otherwise stays empty.
+  Outcome Assign(std::span<const uint8_t> file);
   void Reset();
   bool empty() const { return resource_.empty(); }
   // The system cursor, made on the first call; null when empty or when the system refuses it.

@@ -82,11 +82,11 @@ SkinBitmap SkinBitmap::DecodeChecked(std::span<const uint8_t> file, const BmpPla
                                      BmpError* decoded) {
   if (decoded) *decoded = BmpError::kNone;
   uint32_t* bits = nullptr;
-  SkinBitmap b = Section(static_cast<int>(plan.width), static_cast<int>(plan.height), bits);
+  SkinBitmap b = Section(static_cast<int>(plan.keep_width), static_cast<int>(plan.keep_height), bits);
   if (!bits) {
     // Without a section the data is still judged, so that the caller can tell the two apart.
     if (decoded && plan.rle()) {
-      std::vector<uint32_t> scratch(static_cast<size_t>(plan.width * plan.height));
+      std::vector<uint32_t> scratch(static_cast<size_t>(plan.keep_width * plan.keep_height));
       *decoded = DecodeBmpInto(file, plan, scratch.data());
     }
     return {};

@@ -180,16 +180,17 @@ enum Id {
 inline constexpr std::array<Piece<Id>, PIECE_COUNT> kPieces{{
     {TITLE_ACTIVE, "title active", {27, 0, 301, 13}},
     {TITLE_INACTIVE, "title inactive", {27, 15, 301, 28}},
-    {MENU_NORMAL, "menu button", {0, 0, 8, 8}},
-    {MENU_PRESSED, "menu button pressed", {0, 9, 8, 17}},
-    {MIN_NORMAL, "minimise button", {9, 0, 17, 8}},
-    {MIN_PRESSED, "minimise button pressed", {9, 9, 17, 17}},
-    {SHADE_NORMAL, "shade button", {0, 18, 8, 26}},
-    {SHADE_PRESSED, "shade button pressed", {9, 18, 17, 26}},
-    {CLOSE_NORMAL, "close button", {18, 0, 26, 8}},
-    {CLOSE_PRESSED, "close button pressed", {18, 9, 26, 17}},
-    {SHADED_TITLE_ACTIVE, "shaded title active", {27, 29, 302, 42}},
-    {SHADED_TITLE_INACTIVE, "shaded title inactive", {27, 42, 302, 55}},
+    {MENU_NORMAL, "menu button", {0, 0, 9, 9}},
+    {MENU_PRESSED, "menu button pressed", {0, 9, 9, 18}},
+    {MIN_NORMAL, "minimise button", {9, 0, 18, 9}},
+    {MIN_PRESSED, "minimise button pressed", {9, 9, 18, 18}},
+    {SHADE_NORMAL, "shade button", {0, 18, 9, 27}},
+    {SHADE_PRESSED, "shade button pressed", {9, 18, 18, 27}},
+    {CLOSE_NORMAL, "close button", {18, 0, 27, 9}},
+    {CLOSE_PRESSED, "close button pressed", {18, 9, 27, 18}},
+    // 14 rows each: the active strip's last row is the inactive one's first.
+    {SHADED_TITLE_ACTIVE, "shaded title active", {27, 29, 302, 43}},
+    {SHADED_TITLE_INACTIVE, "shaded title inactive", {27, 42, 302, 56}},
     {SHADED_POSBAR, "shaded position bar", {0, 36, 17, 42}},
     // The knob pieces are one row taller than the bar they are drawn into.
     {SHADED_KNOB_LEFT, "shaded knob left", {17, 36, 20, 43}},
@@ -220,20 +221,20 @@ enum Id {
   PIECE_COUNT
 };
 inline constexpr std::array<Piece<Id>, PIECE_COUNT> kPieces{{
-    {PREV_NORMAL, "previous", {0, 0, 22, 18}},
-    {PREV_PRESSED, "previous pressed", {0, 18, 22, 36}},
-    {PLAY_NORMAL, "play", {23, 0, 45, 18}},
-    {PLAY_PRESSED, "play pressed", {23, 18, 45, 36}},
-    {PAUSE_NORMAL, "pause", {46, 0, 68, 18}},
-    {PAUSE_PRESSED, "pause pressed", {46, 18, 68, 36}},
-    {STOP_NORMAL, "stop", {69, 0, 91, 18}},
-    {STOP_PRESSED, "stop pressed", {69, 18, 91, 36}},
-    {NEXT_NORMAL, "next", {92, 0, 113, 18}},
-    {NEXT_PRESSED, "next pressed", {92, 18, 113, 36}},
+    {PREV_NORMAL, "previous", {0, 0, 23, 18}},
+    {PREV_PRESSED, "previous pressed", {0, 18, 23, 36}},
+    {PLAY_NORMAL, "play", {23, 0, 46, 18}},
+    {PLAY_PRESSED, "play pressed", {23, 18, 46, 36}},
+    {PAUSE_NORMAL, "pause", {46, 0, 69, 18}},
+    {PAUSE_PRESSED, "pause pressed", {46, 18, 69, 36}},
+    {STOP_NORMAL, "stop", {69, 0, 92, 18}},
+    {STOP_PRESSED, "stop pressed", {69, 18, 92, 36}},
+    {NEXT_NORMAL, "next", {92, 0, 114, 18}},
+    {NEXT_PRESSED, "next pressed", {92, 18, 114, 36}},
     // 16 rows like its place and the pressed piece: the 17th row of the sheet is the pressed
     // piece's top, and pieces are copied without stretching.
-    {OPEN_NORMAL, "open", {114, 0, 135, 16}},
-    {OPEN_PRESSED, "open pressed", {114, 16, 135, 32}},
+    {OPEN_NORMAL, "open", {114, 0, 136, 16}},
+    {OPEN_PRESSED, "open pressed", {114, 16, 136, 32}},
 }};
 static_assert(RowsInEnumOrder(kPieces));
 constexpr Rect RectOf(Id id) { return kPieces[id].rect; }
@@ -263,22 +264,22 @@ enum Id {
   PIECE_COUNT
 };
 inline constexpr std::array<Piece<Id>, PIECE_COUNT> kPieces{{
-    {EQ_ON, "equaliser on", {0, 73, 22, 84}},
-    {EQ_ON_PRESSED, "equaliser on pressed", {46, 73, 68, 84}},
-    {EQ_OFF, "equaliser off", {0, 61, 22, 72}},
-    {EQ_OFF_PRESSED, "equaliser off pressed", {46, 61, 68, 72}},
-    {PL_ON, "playlist on", {23, 73, 45, 84}},
-    {PL_ON_PRESSED, "playlist on pressed", {69, 73, 91, 84}},
-    {PL_OFF, "playlist off", {23, 61, 45, 72}},
-    {PL_OFF_PRESSED, "playlist off pressed", {69, 61, 91, 72}},
-    {REPEAT_ON, "repeat on", {0, 30, 27, 44}},
-    {REPEAT_ON_PRESSED, "repeat on pressed", {0, 45, 27, 59}},
-    {REPEAT_OFF, "repeat off", {0, 0, 27, 14}},
-    {REPEAT_OFF_PRESSED, "repeat off pressed", {0, 15, 27, 29}},
-    {SHUFFLE_ON, "shuffle on", {28, 30, 74, 44}},
-    {SHUFFLE_ON_PRESSED, "shuffle on pressed", {28, 45, 74, 59}},
-    {SHUFFLE_OFF, "shuffle off", {28, 0, 74, 14}},
-    {SHUFFLE_OFF_PRESSED, "shuffle off pressed", {28, 15, 74, 29}},
+    {EQ_ON, "equaliser on", {0, 73, 23, 85}},
+    {EQ_ON_PRESSED, "equaliser on pressed", {46, 73, 69, 85}},
+    {EQ_OFF, "equaliser off", {0, 61, 23, 73}},
+    {EQ_OFF_PRESSED, "equaliser off pressed", {46, 61, 69, 73}},
+    {PL_ON, "playlist on", {23, 73, 46, 85}},
+    {PL_ON_PRESSED, "playlist on pressed", {69, 73, 92, 85}},
+    {PL_OFF, "playlist off", {23, 61, 46, 73}},
+    {PL_OFF_PRESSED, "playlist off pressed", {69, 61, 92, 73}},
+    {REPEAT_ON, "repeat on", {0, 30, 28, 45}},
+    {REPEAT_ON_PRESSED, "repeat on pressed", {0, 45, 28, 60}},
+    {REPEAT_OFF, "repeat off", {0, 0, 28, 15}},
+    {REPEAT_OFF_PRESSED, "repeat off pressed", {0, 15, 28, 30}},
+    {SHUFFLE_ON, "shuffle on", {28, 30, 75, 45}},
+    {SHUFFLE_ON_PRESSED, "shuffle on pressed", {28, 45, 75, 60}},
+    {SHUFFLE_OFF, "shuffle off", {28, 0, 75, 15}},
+    {SHUFFLE_OFF_PRESSED, "shuffle off pressed", {28, 15, 75, 30}},
 }};
 static_assert(RowsInEnumOrder(kPieces));
 constexpr Rect RectOf(Id id) { return kPieces[id].rect; }
@@ -459,21 +460,21 @@ enum Id {
 };
 inline constexpr std::array<Spot<Id>, SPOT_COUNT> kSpots{{
     {CAPTION, "title bar", {0, 0, 274, 13}},
-    {MENU_BUTTON, "menu button", {6, 3, 8, 8}},
-    {MIN_BUTTON, "minimise button", {244, 3, 8, 8}},
-    {SHADE_BUTTON, "shade button", {254, 3, 8, 8}},
-    {CLOSE_BUTTON, "close button", {264, 3, 8, 8}},
+    {MENU_BUTTON, "menu button", {6, 3, 9, 9}},
+    {MIN_BUTTON, "minimise button", {244, 3, 9, 9}},
+    {SHADE_BUTTON, "shade button", {254, 3, 9, 9}},
+    {CLOSE_BUTTON, "close button", {264, 3, 9, 9}},
     {TEXT_PANEL, "title text panel", {111, 24, 154, 12}},
-    {PREV, "previous", {16, 88, 22, 18}},
-    {PLAY, "play", {39, 88, 22, 18}},
-    {PAUSE, "pause", {62, 88, 22, 18}},
-    {STOP, "stop", {85, 88, 22, 18}},
-    {NEXT, "next", {108, 88, 21, 18}},
-    {OPEN, "open", {136, 89, 21, 16}},
-    {EQ, "equaliser", {219, 58, 22, 11}},
-    {PL, "playlist", {242, 58, 22, 11}},
-    {REPEAT, "repeat", {210, 89, 27, 14}},
-    {SHUFFLE, "shuffle", {164, 89, 46, 14}},
+    {PREV, "previous", {16, 88, 23, 18}},
+    {PLAY, "play", {39, 88, 23, 18}},
+    {PAUSE, "pause", {62, 88, 23, 18}},
+    {STOP, "stop", {85, 88, 23, 18}},
+    {NEXT, "next", {108, 88, 22, 18}},
+    {OPEN, "open", {136, 89, 22, 16}},
+    {EQ, "equaliser", {219, 58, 23, 12}},
+    {PL, "playlist", {242, 58, 23, 12}},
+    {REPEAT, "repeat", {210, 89, 28, 15}},
+    {SHUFFLE, "shuffle", {164, 89, 47, 15}},
     {POSBAR, "position bar", {16, 72, 248, 9}},
     {VOLUME, "volume bar", {107, 57, 68, 14}},
     {BALANCE, "balance bar", {177, 57, 37, 14}},
@@ -502,10 +503,10 @@ constexpr Placement TimeDigit(int i, Size digit) {
 }  // namespace mainwin
 
 // ---------------------------------------------------------------------------------------------
-// Main window in shade mode (275 x 13).
+// Main window in shade mode (275 x 14).
 
 namespace shade {
-inline constexpr Size kSize{275, 13};
+inline constexpr Size kSize{275, 14};
 
 enum Id {
   TITLE,    // skins_caption_img covers the strip
@@ -518,7 +519,7 @@ enum Id {
   SPOT_COUNT
 };
 inline constexpr std::array<Spot<Id>, SPOT_COUNT> kSpots{{
-    {TITLE, "shaded title", {0, 0, 275, 13}},
+    {TITLE, "shaded title", {0, 0, 275, 14}},
     {POSBAR, "shaded position bar", {226, 4, 17, 7}},
     {MIN1, "minutes hundreds", {129, 4, 5, 6}},
     {MIN2, "minutes tens", {134, 4, 5, 6}},
@@ -610,27 +611,26 @@ constexpr Rect MenuItem(int left, int top, int height = kMenuItemHeight) {
 }
 
 inline constexpr std::array<Piece<Id>, PIECE_COUNT> kPieces{{
-    // Some pieces are a pixel narrower than the classic layout (the top-left corner is 24 wide,
-    // not 25); these are the rectangles the window paints with.
-    {TOP_LEFT, "top left", {0, 0, 24, 20}},
-    {TOP_LEFT_INACTIVE, "top left inactive", {0, 21, 24, 41}},
-    {TITLE, "title", {26, 0, 125, 20}},
-    {TITLE_INACTIVE, "title inactive", {26, 21, 125, 41}},
-    {TOP_FILLER, "top filler", {127, 0, 151, 20}},
-    {TOP_FILLER_INACTIVE, "top filler inactive", {127, 21, 151, 41}},
+    {TOP_LEFT, "top left", {0, 0, 25, 20}},
+    {TOP_LEFT_INACTIVE, "top left inactive", {0, 21, 25, 41}},
+    {TITLE, "title", {26, 0, 126, 20}},
+    {TITLE_INACTIVE, "title inactive", {26, 21, 126, 41}},
+    {TOP_FILLER, "top filler", {127, 0, 152, 20}},
+    {TOP_FILLER_INACTIVE, "top filler inactive", {127, 21, 152, 41}},
     {TOP_RIGHT, "top right", {153, 0, 178, 20}},
     {TOP_RIGHT_INACTIVE, "top right inactive", {153, 21, 178, 41}},
-    {LEFT_SIDE, "left side", {0, 42, 24, 70}},
-    {RIGHT_SIDE, "right side", {26, 42, 51, 70}},
-    {BOTTOM_LEFT, "bottom left", {0, 72, 124, 110}},
-    {BOTTOM_FILLER, "bottom filler", {179, 0, 203, 38}},
+    // Side tiles repeat every 29 rows; the list lies between them.
+    {LEFT_SIDE, "left side", {0, 42, 12, 71}},
+    {RIGHT_SIDE, "right side", {31, 42, 51, 71}},
+    {BOTTOM_LEFT, "bottom left", {0, 72, 125, 110}},
+    {BOTTOM_FILLER, "bottom filler", {179, 0, 204, 38}},
     {BOTTOM_RIGHT, "bottom right", {126, 72, 276, 110}},
-    {SHADE_LEFT, "shade bar left", {72, 42, 96, 56}},
-    {SHADE_FILLER, "shade bar filler", {72, 57, 96, 71}},
+    {SHADE_LEFT, "shade bar left", {72, 42, 97, 56}},
+    {SHADE_FILLER, "shade bar filler", {72, 57, 97, 71}},
     {SHADE_RIGHT, "shade bar right", {99, 42, 149, 56}},
     {SHADE_RIGHT_INACTIVE, "shade bar right inactive", {99, 57, 149, 71}},
-    {CLOSE_PRESSED, "close button pressed", {52, 42, 60, 50}},
-    {SHADE_BUTTON_PRESSED, "shade button pressed", {62, 42, 70, 50}},
+    {CLOSE_PRESSED, "close button pressed", {52, 42, 61, 51}},
+    {SHADE_BUTTON_PRESSED, "shade button pressed", {62, 42, 71, 51}},
     {THUMB, "scroll thumb", {52, 53, 60, 71}},
     {THUMB_PRESSED, "scroll thumb pressed", {61, 53, 69, 71}},
     {ADD_URL, "add url", MenuItem(0, 111)},

@@ -75,7 +75,8 @@ SkinBitmap SkinSource::DecodeSheet(layout::SheetId id, std::string_view name) {
     bytes = read;
   }
   const SheetLimit limit = LimitOf(id);
-  const BmpFit fit{limit.max_width, limit.max_height, budget_.left() / 4};
+  const BmpFit fit{limit.max_width, limit.max_height, budget_.left() / 4, limit.crop_width,
+                   limit.crop_height};
   BmpPlan plan;
   const BmpError e = CheckBmp(bytes, plan, fit);
   if (e == BmpError::kOverLimit) {
@@ -96,8 +97,8 @@ SkinBitmap SkinSource::DecodeSheet(layout::SheetId id, std::string_view name) {
   return sheet;
 }
 
-void ReportSkinProblems(HWND owner, const std::wstring& path, const SkinReport& report) {
-  if (report.empty()) return;
+std::wstring SkinProblemText(const std::wstring& path, const SkinReport& report) {
+  if (report.empty()) return {};
   std::wstring text = codec::Utf8ToWide("皮肤文件已损坏或无法读取：") + path;
   auto line = [&](const char* utf8) { text += L"\r\n" + codec::Utf8ToWide(utf8); };
   if (report.archive_unreadable) line("无法打开文件。");
@@ -128,8 +129,15 @@ void ReportSkinProblems(HWND owner, const std::wstring& path, const SkinReport& 
     text += L"（" + files + L"）";
   }
   if (report.load_failed) line(LoadFailedText());
-  MessageBoxW(owner, text.c_str(), codec::Utf8ToWide("提示信息").c_str(),
-              MB_OK | MB_ICONWARNING);
+  return text;
+}
+
+FileStamp StampOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return {};
+  return {static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
+          static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
+              info.ftLastWriteTime.dwLowDateTime};
 }
 
 }  // namespace skin

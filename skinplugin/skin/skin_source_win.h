@@ -29,6 +29,7 @@
 #include "skinplugin/skin/skin_bitmap_win.h"
 #include "skinplugin/skin/skin_files_win.h"
 #include "skinplugin/skin/skin_layout.h"
+#include "skinplugin/skin/skin_notice.h"
 #include "skinplugin/skin/skin_report.h"
 #include "skinplugin/skin/zip_reader.h"
 
@@ -76,9 +77,12 @@ class SkinSource {
   PixelBudget budget_;
 };
 
-// Tells the user, in a message box owned by `owner`, what went wrong while the skin at `path`
-// loaded (text "皮肤文件已损坏或无法读取：" and the path, then one line per kind of problem).
-// Modal: returns when the user closes it. Nothing is shown for an empty report.
-void ReportSkinProblems(HWND owner, const std::wstring& path, const SkinReport& report);
+// What the user is told about what went wrong while the skin at `path` loaded (text
+// "皮肤文件已损坏或无法读取：" and the path, then one line per kind of problem); empty for an
+// empty report.
+std::wstring SkinProblemText(const std::wstring& path, const SkinReport& report);
+
+// The size and time of writing of a skin file or folder (zero when it cannot be read).
+FileStamp StampOf(const std::wstring& path);
 
 }  // namespace skin

@@ -45,13 +45,13 @@ TEST(ButtonLooks, PiecesFromTheSkinFormat) {
     Rect piece;
   };
   const Row rows[] = {
-      {Button::Next, false, false, layout::SHEET_CBUTTONS, {92, 0, 113, 18}},
-      {Button::Open, false, true, layout::SHEET_CBUTTONS, {114, 16, 135, 32}},
-      {Button::Shuffle, false, true, layout::SHEET_SHUFREP, {28, 15, 74, 29}},
-      {Button::Repeat, true, false, layout::SHEET_SHUFREP, {0, 30, 27, 44}},
-      {Button::Playlist, true, true, layout::SHEET_SHUFREP, {69, 73, 91, 84}},
-      {Button::Shade, false, true, layout::SHEET_TITLEBAR, {9, 18, 17, 26}},
-      {Button::Close, false, false, layout::SHEET_TITLEBAR, {18, 0, 26, 8}},
+      {Button::Next, false, false, layout::SHEET_CBUTTONS, {92, 0, 114, 18}},
+      {Button::Open, false, true, layout::SHEET_CBUTTONS, {114, 16, 136, 32}},
+      {Button::Shuffle, false, true, layout::SHEET_SHUFREP, {28, 15, 75, 30}},
+      {Button::Repeat, true, false, layout::SHEET_SHUFREP, {0, 30, 28, 45}},
+      {Button::Playlist, true, true, layout::SHEET_SHUFREP, {69, 73, 92, 85}},
+      {Button::Shade, false, true, layout::SHEET_TITLEBAR, {9, 18, 18, 27}},
+      {Button::Close, false, false, layout::SHEET_TITLEBAR, {18, 0, 27, 9}},
   };
   for (const Row& r : rows) {
     const ButtonLook look = LookOf(r.button, r.on, r.pressed);

@@ -111,12 +111,14 @@ TEST(Buttons, CaptionButtonUnderAPoint) {
     std::optional<Button> button;
   };
   const Row rows[] = {
-      {{6, 3}, Button::Menu},       {{13, 10}, Button::Menu},   {{14, 3}, std::nullopt},
-      {{6, 11}, std::nullopt},      {{244, 3}, Button::Minimise}, {{258, 7}, Button::Shade},
-      {{271, 10}, Button::Close},   {{272, 3}, std::nullopt},   {{100, 5}, std::nullopt},
+      // 9 x 9 each, right and bottom edges outside.
+      {{6, 3}, Button::Menu},       {{14, 11}, Button::Menu},   {{15, 3}, std::nullopt},
+      {{6, 12}, std::nullopt},      {{244, 3}, Button::Minimise}, {{252, 11}, Button::Minimise},
+      {{253, 7}, std::nullopt},     {{258, 7}, Button::Shade},  {{262, 11}, Button::Shade},
+      {{272, 11}, Button::Close},   {{273, 3}, std::nullopt},   {{100, 5}, std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(CaptionButtonAt(r.p), r.button) << r.p.x << "," << r.p.y;
-  EXPECT_EQ(Tie(CaptionButtonBounds(Button::Shade)), Tie(Rect{254, 3, 262, 11}));
+  EXPECT_EQ(Tie(CaptionButtonBounds(Button::Shade)), Tie(Rect{254, 3, 263, 12}));
 }
 
 // A shell stand-in: on 2091 it inserts the path into the list, as the real one does while it

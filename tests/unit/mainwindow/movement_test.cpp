@@ -142,12 +142,12 @@ TEST(DockedPlaylist, FollowsOnEachSide) {
 
 TEST(Shade, ToggleTwiceRestoresTheNormalLayout) {
   const MainLayout shade = LayoutFor(true, 275, 9, 13);
-  EXPECT_EQ(Tie(shade.window), Tie(Size{275, 13}));
+  EXPECT_EQ(Tie(shade.window), Tie(Size{275, 14}));
   EXPECT_EQ(Tie(shade.digits[0]), Tie(RectAt(129, 4, 5, 6)));
   EXPECT_EQ(Tie(shade.digits[4]), Tie(RectAt(152, 4, 5, 6)));
   EXPECT_EQ(Tie(shade.position_bar), Tie(RectAt(226, 4, 17, 7)));
   EXPECT_EQ(Tie(shade.position_knob), Tie(Size{3, 7}));
-  EXPECT_EQ(Tie(shade.caption), Tie(RectAt(0, 0, 275, 13)));
+  EXPECT_EQ(Tie(shade.caption), Tie(RectAt(0, 0, 275, 14)));
   EXPECT_EQ(shade.caption_cursor, 24);
 
   const MainLayout normal = LayoutFor(false, 300, 9, 13);

@@ -82,39 +82,63 @@ int CountOf(const std::vector<Blit>& blits, pledit::Id id) {
   return n;
 }
 
+// Every blit of the face, in the skin format's own tile sizes: corners and bottom parts whole,
+// tiles repeated at their width (25) or height (29) and the last one cut by what follows.
 TEST(Face, PiecesGoWhereTheSkinExpectsThem) {
-  const std::vector<Blit> face = FacePieces({4, 3});  // 323 x 178
-  EXPECT_EQ(Find(face, pledit::TOP_LEFT), (Rect{0, 0, 24, 20}));
-  EXPECT_EQ(Find(face, pledit::TOP_FILLER, 0), (Rect{14, 0, 38, 20}));
-  EXPECT_EQ(Find(face, pledit::TOP_FILLER, 3), (Rect{86, 0, 110, 20}));
-  EXPECT_EQ(Find(face, pledit::TITLE), (Rect{110, 0, 209, 20}));
-  EXPECT_EQ(Find(face, pledit::TOP_FILLER, 4), (Rect{209, 0, 233, 20}));
-  EXPECT_EQ(Find(face, pledit::TOP_FILLER, 7), (Rect{281, 0, 298, 20})) << "the last has 17";
-  EXPECT_EQ(Find(face, pledit::TOP_RIGHT), (Rect{298, 0, 323, 20}));
-  EXPECT_EQ(Find(face, pledit::BOTTOM_LEFT), (Rect{0, 140, 124, 178}));
-  EXPECT_EQ(Find(face, pledit::BOTTOM_RIGHT), (Rect{173, 140, 323, 178}));
-  EXPECT_EQ(CountOf(face, pledit::BOTTOM_FILLER), 3);  // (323 - 274) div 24 + 1
-  EXPECT_EQ(Find(face, pledit::BOTTOM_FILLER), (Rect{124, 140, 148, 178}));
-  EXPECT_EQ(Find(face, pledit::LEFT_SIDE, 0), (Rect{0, 20, 24, 48}));
-  EXPECT_EQ(Find(face, pledit::RIGHT_SIDE, 0), (Rect{298, 20, 323, 48}));
-  EXPECT_EQ(CountOf(FacePieces({3, 1}), pledit::BOTTOM_FILLER), 1);
-  // Every side tile lies between the caption and the bottom bar.
-  for (const Blit& b : face) {
-    if (b.piece == pledit::LEFT_SIDE) {
-      EXPECT_GE(b.to.top, 20);
-      EXPECT_LE(b.to.bottom, 140);
+  struct Case {
+    Tiles tiles;
+    std::vector<std::pair<pledit::Id, Rect>> blits;  // in drawing order
+  };
+  const Case cases[] = {
+      {{3, 3},  // 275 x 178
+       {{pledit::TOP_FILLER, {25, 0, 50, 20}},     {pledit::TOP_FILLER, {50, 0, 75, 20}},
+        {pledit::TOP_FILLER, {75, 0, 87, 20}},     {pledit::TOP_FILLER, {187, 0, 212, 20}},
+        {pledit::TOP_FILLER, {212, 0, 237, 20}},   {pledit::TOP_FILLER, {237, 0, 250, 20}},
+        {pledit::TOP_LEFT, {0, 0, 25, 20}},        {pledit::TITLE, {87, 0, 187, 20}},
+        {pledit::TOP_RIGHT, {250, 0, 275, 20}},    {pledit::LEFT_SIDE, {0, 20, 12, 49}},
+        {pledit::LEFT_SIDE, {0, 49, 12, 78}},      {pledit::LEFT_SIDE, {0, 78, 12, 107}},
+        {pledit::LEFT_SIDE, {0, 107, 12, 136}},    {pledit::LEFT_SIDE, {0, 136, 12, 140}},
+        {pledit::RIGHT_SIDE, {255, 20, 275, 49}},  {pledit::RIGHT_SIDE, {255, 49, 275, 78}},
+        {pledit::RIGHT_SIDE, {255, 78, 275, 107}}, {pledit::RIGHT_SIDE, {255, 107, 275, 136}},
+        {pledit::RIGHT_SIDE, {255, 136, 275, 140}}, {pledit::BOTTOM_LEFT, {0, 140, 125, 178}},
+        {pledit::BOTTOM_RIGHT, {125, 140, 275, 178}}}},
+      {{4, 4},  // 323 x 206
+       {{pledit::TOP_FILLER, {25, 0, 50, 20}},     {pledit::TOP_FILLER, {50, 0, 75, 20}},
+        {pledit::TOP_FILLER, {75, 0, 100, 20}},    {pledit::TOP_FILLER, {100, 0, 111, 20}},
+        {pledit::TOP_FILLER, {211, 0, 236, 20}},   {pledit::TOP_FILLER, {236, 0, 261, 20}},
+        {pledit::TOP_FILLER, {261, 0, 286, 20}},   {pledit::TOP_FILLER, {286, 0, 298, 20}},
+        {pledit::TOP_LEFT, {0, 0, 25, 20}},        {pledit::TITLE, {111, 0, 211, 20}},
+        {pledit::TOP_RIGHT, {298, 0, 323, 20}},    {pledit::LEFT_SIDE, {0, 20, 12, 49}},
+        {pledit::LEFT_SIDE, {0, 49, 12, 78}},      {pledit::LEFT_SIDE, {0, 78, 12, 107}},
+        {pledit::LEFT_SIDE, {0, 107, 12, 136}},    {pledit::LEFT_SIDE, {0, 136, 12, 165}},
+        {pledit::LEFT_SIDE, {0, 165, 12, 168}},    {pledit::RIGHT_SIDE, {303, 20, 323, 49}},
+        {pledit::RIGHT_SIDE, {303, 49, 323, 78}},  {pledit::RIGHT_SIDE, {303, 78, 323, 107}},
+        {pledit::RIGHT_SIDE, {303, 107, 323, 136}}, {pledit::RIGHT_SIDE, {303, 136, 323, 165}},
+        {pledit::RIGHT_SIDE, {303, 165, 323, 168}}, {pledit::BOTTOM_FILLER, {125, 168, 150, 206}},
+        {pledit::BOTTOM_FILLER, {150, 168, 173, 206}}, {pledit::BOTTOM_LEFT, {0, 168, 125, 206}},
+        {pledit::BOTTOM_RIGHT, {173, 168, 323, 206}}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Blit> face = FacePieces(c.tiles);
+    ASSERT_EQ(face.size(), c.blits.size()) << c.tiles.n << "x" << c.tiles.m;
+    for (size_t i = 0; i < face.size(); ++i) {
+      EXPECT_EQ(face[i].piece, c.blits[i].first) << i;
+      EXPECT_EQ(face[i].to, c.blits[i].second) << i;
     }
   }
   const std::vector<Blit> inactive = InactiveCaptionPieces({4, 3});
-  EXPECT_EQ(Find(inactive, pledit::TITLE_INACTIVE), (Rect{110, 0, 209, 20}));
+  EXPECT_EQ(Find(inactive, pledit::TITLE_INACTIVE), (Rect{111, 0, 211, 20}));
+  EXPECT_EQ(Find(inactive, pledit::TOP_LEFT_INACTIVE), (Rect{0, 0, 25, 20}));
   EXPECT_EQ(Find(inactive, pledit::TOP_RIGHT_INACTIVE), (Rect{298, 0, 323, 20}));
+  EXPECT_EQ(Find(inactive, pledit::TOP_FILLER_INACTIVE, 3), (Rect{100, 0, 111, 20}));
 }
 
 TEST(Face, ShadeBar) {
   const std::vector<Blit> bar = ShadeBarPieces(323);
-  EXPECT_EQ(Find(bar, pledit::SHADE_LEFT), (Rect{0, 0, 24, 14}));
-  EXPECT_EQ(CountOf(bar, pledit::SHADE_FILLER), 12);  // (323 - 24) div 24
-  EXPECT_EQ(Find(bar, pledit::SHADE_FILLER), (Rect{24, 0, 48, 14}));
+  EXPECT_EQ(Find(bar, pledit::SHADE_LEFT), (Rect{0, 0, 25, 14}));
+  EXPECT_EQ(CountOf(bar, pledit::SHADE_FILLER), 10);  // 25 .. 273 in 25s, the last 23 wide
+  EXPECT_EQ(Find(bar, pledit::SHADE_FILLER), (Rect{25, 0, 50, 14}));
+  EXPECT_EQ(Find(bar, pledit::SHADE_FILLER, 9), (Rect{250, 0, 273, 14}));
   EXPECT_EQ(Find(bar, pledit::SHADE_RIGHT), (Rect{273, 0, 323, 14}));
 }
 
@@ -131,10 +155,10 @@ TEST(HitAreas, GripButtonsAndMenus) {
   EXPECT_EQ(OpeningItem(0), 2);
   EXPECT_EQ(MenuItemAt(1, 54), 3);
   EXPECT_EQ(MenuItemAt(0, 54), -1);
-  EXPECT_EQ(ListArea(w), (Rect{12, 20, 304, 140}));
+  EXPECT_EQ(ListArea(w), (Rect{12, 20, 303, 140})) << "between the 12- and 20-wide sides";
   EXPECT_EQ(ScrollTrack(w), (Rect{308, 20, 316, 140}));
-  EXPECT_EQ(CloseButton(w), (Rect{312, 3, 320, 11}));
-  EXPECT_EQ(ShadeButton(w), (Rect{303, 3, 311, 11}));
+  EXPECT_EQ(CloseButton(w), (Rect{312, 3, 321, 12})) << "9 x 9, the format's buttons";
+  EXPECT_EQ(ShadeButton(w), (Rect{303, 3, 312, 12}));
 }
 
 TEST(Colours, HexPairValue) {

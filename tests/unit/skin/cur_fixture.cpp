@@ -70,4 +70,31 @@ std::vector<uint8_t> WriteCur(const CurRecipe& recipe) {
   return f;
 }
 
+std::vector<uint8_t> WriteAni(const std::vector<std::vector<uint8_t>>& frames) {
+  std::vector<uint8_t> out;
+  auto u32 = [&](std::vector<uint8_t>& v, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  };
+  auto tag = [](std::vector<uint8_t>& v, const char* t) { v.insert(v.end(), t, t + 4); };
+  auto chunk = [&](std::vector<uint8_t>& v, const char* t, const std::vector<uint8_t>& data) {
+    tag(v, t);
+    u32(v, static_cast<uint32_t>(data.size()));
+    v.insert(v.end(), data.begin(), data.end());
+    if (data.size() & 1) v.push_back(0);
+  };
+  std::vector<uint8_t> body;
+  tag(body, "ACON");
+  chunk(body, "anih", std::vector<uint8_t>(36, 0));
+  chunk(body, "rate", std::vector<uint8_t>(4 * frames.size(), 6));
+  std::vector<uint8_t> list;
+  tag(list, "fram");
+  for (const auto& f : frames) chunk(list, "icon", f);
+  chunk(body, "LIST", list);
+  tag(out, "RIFF");
+  u32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+
 }  // namespace fixture

@@ -33,4 +33,9 @@ struct CurRecipe {
 
 std::vector<uint8_t> WriteCur(const CurRecipe& recipe);
 
+// An animated cursor (RIFF "ACON") as real skins ship some under .cur names: a header chunk,
+// a rate chunk, then the frames (whole .cur or .ico files) in a LIST "fram"; chunks padded to
+// even lengths.
+std::vector<uint8_t> WriteAni(const std::vector<std::vector<uint8_t>>& frames);
+
 }  // namespace fixture

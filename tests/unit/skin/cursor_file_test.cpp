@@ -2,6 +2,9 @@
 // field a hostile file can spoil is refused before the system's loader would see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "skinplugin/skin/cursor_file.h"
 #include "tests/unit/skin/cur_fixture.h"
 
@@ -115,6 +118,62 @@ TEST(ValidateCursor, EveryTruncationIsRefused) {
     const std::span<const uint8_t> cut(file.data(), n);
     EXPECT_NE(ValidateCursor(cut, 32, image), CursorError::kNone) << n;
   }
+}
+
+using fixture::WriteAni;
+
+TEST(ValidateAnimatedCursor, TakesTheFirstFrame) {
+  // An odd-sized first frame (a cursor with one more byte) keeps the padding honest.
+  std::vector<uint8_t> first = fixture::WriteCur({.images = {{.bits = 4, .hot_x = 3, .hot_y = 7}}});
+  first.push_back(0xEE);
+  const std::vector<uint8_t> second = fixture::WriteCur({.images = {{.bits = 1}}});
+  const std::vector<uint8_t> ani = WriteAni({first, second});
+  EXPECT_TRUE(IsAnimatedCursor(ani));
+  CursorImage plain;
+  EXPECT_EQ(ValidateCursor(ani, 32, plain), CursorError::kNotACursor) << "not a .cur inside";
+  CursorImage image;
+  ASSERT_EQ(ValidateAnimatedCursor(ani, 32, image), CursorError::kNone);
+  EXPECT_EQ(image.bit_count, 4) << "the first frame, not the second";
+  EXPECT_EQ(image.hot_x, 3);
+  EXPECT_EQ(image.hot_y, 7);
+  // The image's bytes are the first frame's, found in the whole file.
+  CursorImage in_frame;
+  ASSERT_EQ(ValidateCursor(first, 32, in_frame), CursorError::kNone);
+  ASSERT_LE(image.offset + image.size, ani.size());
+  EXPECT_TRUE(std::equal(first.begin() + in_frame.offset, first.begin() + in_frame.offset + in_frame.size,
+                         ani.begin() + image.offset));
+
+  // A frame stored as an icon (type 1): its hot spot is the top-left corner.
+  const std::vector<uint8_t> icon = fixture::WriteCur({.type = 1, .images = {{.hot_x = 1, .hot_y = 32}}});
+  ASSERT_EQ(ValidateAnimatedCursor(WriteAni({icon}), 32, image), CursorError::kNone);
+  EXPECT_EQ(image.hot_x, 0);
+  EXPECT_EQ(image.hot_y, 0);
+}
+
+TEST(ValidateAnimatedCursor, RefusesWhatHasNoUsableFirstFrame) {
+  const std::vector<uint8_t> bad = fixture::WriteCur({.images = {{.width = 0}}});
+  const std::vector<uint8_t> good = fixture::WriteCur({});
+  struct Case {
+    const char* note;
+    std::vector<uint8_t> file;
+  };
+  std::vector<uint8_t> cut = WriteAni({good});
+  cut.resize(cut.size() - 40);
+  std::vector<uint8_t> not_acon = WriteAni({good});
+  not_acon[8] = 'W';
+  const Case cases[] = {
+      {"a zero-width first frame", WriteAni({bad, good})},
+      {"no frames", WriteAni({})},
+      {"cut inside its frame", cut},
+      {"RIFF of another kind", not_acon},
+      {"only the RIFF tag", {'R', 'I', 'F', 'F'}},
+  };
+  for (const Case& c : cases) {
+    CursorImage image;
+    EXPECT_NE(ValidateAnimatedCursor(c.file, 32, image), CursorError::kNone) << c.note;
+  }
+  EXPECT_FALSE(IsAnimatedCursor(not_acon));
+  EXPECT_FALSE(IsAnimatedCursor(good));
 }
 
 }  // namespace

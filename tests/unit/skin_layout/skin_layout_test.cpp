@@ -74,7 +74,8 @@ TEST(SheetTables, EveryPieceIsNonEmptyAndInsideTheBuiltInSheet) {
 }
 
 // The painter draws each piece on its own; two pieces sharing pixels would fight over them.
-TEST(SheetTables, PiecesDoNotOverlapExceptTheEjectPairsSharedRow) {
+// The format itself shares two rows: the eject pair's and the two 14-row shaded titles'.
+TEST(SheetTables, PiecesDoNotOverlapExceptTheFormatsSharedRows) {
   for (const auto& t : AllSheetTables()) {
     for (std::size_t i = 0; i < t.pieces.size(); ++i) {
       for (std::size_t j = i + 1; j < t.pieces.size(); ++j) {
@@ -83,7 +84,11 @@ TEST(SheetTables, PiecesDoNotOverlapExceptTheEjectPairsSharedRow) {
         if (!Overlap(a.rect, b.rect)) continue;
         const bool eject_pair = std::string(t.sheet) == "cbuttons" && a.name == "open" &&
                                 b.name == "open pressed" && a.rect.bottom - b.rect.top == 1;
-        EXPECT_TRUE(eject_pair) << t.sheet << ": " << a.name << " overlaps " << b.name;
+        const bool shaded_titles = std::string(t.sheet) == "titlebar" &&
+                                   a.name == "shaded title active" &&
+                                   b.name == "shaded title inactive" &&
+                                   a.rect.bottom - b.rect.top == 1;
+        EXPECT_TRUE(eject_pair || shaded_titles) << t.sheet << ": " << a.name << " overlaps " << b.name;
       }
     }
   }
@@ -139,12 +144,18 @@ TEST(MainWindow, EveryPlacementLiesInsideTheWindow) {
   }
 }
 
-// Controls other than the title bar (which the caption buttons sit on) never cover each other.
+// Controls other than the title bar (which the caption buttons sit on) never cover each other,
+// but for the format's own shared column: shuffle's last (x 210) lies under repeat.
 TEST(MainWindow, ControlsDoNotOverlapOneAnother) {
   const auto spots = Placements(mainwin::kSpots);
   for (std::size_t i = 0; i < spots.size(); ++i) {
     for (std::size_t j = i + 1; j < spots.size(); ++j) {
       if (i == mainwin::CAPTION) continue;
+      if (i == mainwin::REPEAT && j == mainwin::SHUFFLE) {
+        EXPECT_EQ(spots[i].rect.left, 210);
+        EXPECT_EQ(spots[j].rect.right, 211);
+        continue;
+      }
       EXPECT_FALSE(Overlap(spots[i].rect, spots[j].rect))
           << spots[i].name << " overlaps " << spots[j].name;
     }

@@ -142,8 +142,12 @@ TEST_F(CommandTest, ASkinFolderMadeWhileRunningIsOfferedAndCanBeChosen) {
   const size_t s = LogSize(kSkin);
   ASSERT_TRUE(Send(WM_COMMAND, cmd::kSkinItemFirst + 1, 0));
   EXPECT_EQ(CallsSince(kSkin, s), (std::vector<std::string>{"change_cur_skins|" + skins + "Fresh"}));
+  // The first entry, 默认皮肤: the built-in skin, an empty path and an empty name.
+  const size_t d = LogSize(kSkin);
+  ASSERT_TRUE(Send(WM_COMMAND, cmd::kDefaultSkinItem, 0));
+  EXPECT_EQ(CallsSince(kSkin, d), (std::vector<std::string>{"change_cur_skins|"}));
   EndPlayer();
-  EXPECT_EQ(IniValue("SKINS_DATA", "cur_skins_name"), "Fresh");
+  EXPECT_EQ(IniValue("SKINS_DATA", "cur_skins_name").value_or(""), "");
 }
 
 // The application-wide hook sees what leaves the program's message queue.

@@ -436,25 +436,37 @@ TEST_F(ShellDialogs, ClickingASkinInTheListChangesTheSkinAndStoresItsName) {
   HWND form = OpenBy(cmd::kBrowseSkins, L"Tset_form");
   ASSERT_NE(form, nullptr);
   HWND list = FindById(form, id::kSkinsList);
-  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  // The built-in skin first, current while no skin name is configured; then the skins.
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
+  wchar_t first[64] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+  EXPECT_EQ(std::wstring(first), U("默认皮肤"));
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(wt::WideToAnsi(Text(FindById(form, id::kButton14))), BaseAnsi() + "skins\\");
   Shot(form, L"settings-page-9-skins.bmp");
   const size_t s = LogSize(kSkin);
-  // The second row, clicked with the mouse.
+  // The second skin's row, clicked with the mouse.
   const int h = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
   RECT r;
   GetWindowRect(list, &r);
   SetForegroundWindow(form);
   wt::WaitUntil([&] { return GetForegroundWindow() == form; }, 2000);
-  MouseClick({r.left + 30, r.top + h + h / 2});
+  MouseClick({r.left + 30, r.top + 2 * h + h / 2});
   // Start-up handed over the configured skin once; the click is the second.
   const auto calls = CallsAfter(kSkin, s, "change_cur_skins", 2);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(std::count(calls.begin(), calls.end(),
                        "change_cur_skins|" + BaseAnsi() + "skins\\beta.wsz"),
             1);
+  EXPECT_TRUE(wt::WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 2; }, 2000))
+      << "the chosen skin stays selected";
+  // Row 0 goes back to the built-in skin: an empty path and an empty name.
+  const size_t before_default = LogSize(kSkin);
+  MouseClick({r.left + 30, r.top + h / 2});
+  const auto back = CallsAfter(kSkin, before_default, "change_cur_skins", 3);
+  EXPECT_EQ(std::count(back.begin(), back.end(), std::string("change_cur_skins|")), 1);
   EndPlayer();
-  EXPECT_EQ(IniValue("SKINS_DATA", "cur_skins_name"), "beta.wsz");
+  EXPECT_EQ(IniValue("SKINS_DATA", "cur_skins_name").value_or(""), "");
 }
 
 // The tray page's boxes, clicked with the mouse: an icon box sets its show flag; the main-icon

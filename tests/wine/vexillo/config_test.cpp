@@ -179,12 +179,12 @@ TEST_F(VexilloTest, StoredShadeFlagFoldsTheWindowAtFirstShowingAndSkinSwitchesKe
   CreateAndLoad(temp().Path(L"empty"));
   RECT r = Bounds(MainWindow());
   EXPECT_EQ(r.right - r.left, 275);
-  EXPECT_EQ(r.bottom - r.top, 13);
+  EXPECT_EQ(r.bottom - r.top, 14);
   EXPECT_EQ(r.top, 100) << "placed by the keys first, then folded";
   lib().ChangeSkin(SkinFolder(MakeSkin(2), L"second"));
   Pump();
   r = Bounds(MainWindow());
-  EXPECT_EQ(r.bottom - r.top, 13);
+  EXPECT_EQ(r.bottom - r.top, 14);
   const RECT digit = Element(right_time_img2).place;
   EXPECT_EQ(digit.left, 152);
   EXPECT_EQ(digit.right - digit.left, 5);

@@ -1,5 +1,6 @@
 // Cursors: a skin folder's .cur files, found in any letter case, take the place of the
 // built-in cursors; whatever the folder lacks comes from the built-in set.
+#include "tests/unit/skin/cur_fixture.h"
 #include "tests/wine/vexillo/pixels_win.h"
 #include "tests/wine/vexillo/vexillo_fixture_win.h"
 
@@ -59,6 +60,20 @@ POINT BuiltInHotSpot(const char* resource) {
 }
 
 bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+// An animated cursor under a .cur name shows its first frame; one whose first frame is broken
+// leaves the built-in cursor, without a message.
+TEST_F(VexilloTest, AnimatedCursorsShowTheirFirstFrame) {
+  MadeSkin made = MakeSkin(2);
+  made.files["Normal.cur"] = fixture::WriteAni({CurFile(6, 11), CurFile(1, 1)});
+  made.files["Titlebar.cur"] = fixture::WriteAni({fixture::WriteCur({.images = {{.width = 0}}})});
+  DialogWatcher watcher;
+  CreateAndLoad(SkinFolder(made, L"animated"));
+  Pump(200);
+  EXPECT_TRUE(Same(HotSpotAt(kBareBackground), {6, 11})) << "the first frame's hot spot";
+  EXPECT_TRUE(Same(HotSpotOver(skins_caption_img), BuiltInHotSpot("Titlebar")));
+  EXPECT_EQ(watcher.Count(), 0);
+}
 
 TEST_F(VexilloTest, SkinFolderCursorsReplaceTheBuiltInOnes) {
   ASSERT_NE(BuiltInHotSpot("Normal").x, -1) << "the library carries the built-in cursors";

@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, CaptionButtonsActAndShowPressedWhileHeld) {
   EXPECT_TRUE(Last(host::HM_CLOSE)->posted);
 
   Click(caption_button3);
-  EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 13);
+  EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 14);
   Click(caption_button3);
   EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 116);
 

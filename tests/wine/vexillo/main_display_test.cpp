@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, ShadeModeDrawsTheSmallDigitsAndTogglingTwiceRestores) {
   Click(caption_button3);
   RECT r = Bounds(MainWindow());
   ASSERT_EQ(r.right - r.left, 275);
-  ASSERT_EQ(r.bottom - r.top, 13);
+  ASSERT_EQ(r.bottom - r.top, 14);
   const wt::Picture strip = CaptureMain();
   const SheetPicture& text = made.Sheet(layout::SHEET_TEXT);
   const int digits[5] = {1, 0, 3, 0, 7};

@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, RealInputClicksDragsAndDoubleClicks) {
 
   // A double-click on the title, as the system detects it, folds the window; another unfolds.
   const POINT title = OnScreen({120, 6});
-  for (const int height : {13, 116}) {
+  for (const int height : {14, 116}) {
     InputAt(title, 0);
     // In one call, so that a loaded machine cannot stretch the pair past the double-click time.
     InputAt(title, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, ShadeButtonResnapsAndADockedPlaylistFollows) {
   ASSERT_EQ(Bounds(ListWindow()).top, main.bottom);
   Click(caption_button3);
   main = Bounds(MainWindow());
-  EXPECT_EQ(main.bottom - main.top, 13);
+  EXPECT_EQ(main.bottom - main.top, 14);
   EXPECT_EQ(Bounds(ListWindow()).top, main.bottom) << "pulled up under the strip";
   Click(caption_button3);
   main = Bounds(MainWindow());
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheTitleFoldsAndUnfolds) {
   Click(title);
   SendMessageW(MainWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(title));
   Up(title);
-  EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 13);
+  EXPECT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 14);
   Click(title);
   SendMessageW(MainWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(title));
   Up(title);
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, ShadeHitAreasRunTheTransportActions) {
   CreateAndLoad(temp().Path(L"empty"));
   InsertEntries(3);
   Click(caption_button3);
-  ASSERT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 13);
+  ASSERT_EQ(Bounds(MainWindow()).bottom - Bounds(MainWindow()).top, 14);
   // Next's area is (205, 2) - (214, 11).
   host().Clear();
   Click({209, 6});

@@ -485,7 +485,7 @@ TEST_F(PlaylistTest, AMissingPleditFileFallsBackOnItsOwn) {
   Start(text_only);
   InsertEntries(2);
   wt::Picture p = CaptureActive();
-  EXPECT_EQ(p.At(130, 10), built_in->At(26 + 130 - 86, 10)) << "the built-in title";
+  EXPECT_EQ(p.At(130, 10), built_in->At(26 + 130 - 87, 10)) << "the built-in title at 87";
   EXPECT_EQ(p.At(Row(1).right - 2, Row(1).top + 1), kNormalBg);
   lib().Free();
 

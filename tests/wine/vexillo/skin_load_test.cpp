@@ -46,7 +46,8 @@ std::vector<PieceAt> RestingPieces(int playpaus_height = 9, int volume_width = 6
       {open_button, layout::SHEET_CBUTTONS, cb::RectOf(cb::OPEN_NORMAL), "open, 16 rows"},
       {pl_button, layout::SHEET_SHUFREP, sr::RectOf(sr::PL_ON), "playlist on"},
       {xh_button, layout::SHEET_SHUFREP, sr::RectOf(sr::REPEAT_ON), "repeat on"},
-      {sj_button, layout::SHEET_SHUFREP, sr::RectOf(sr::SHUFFLE_OFF), "shuffle off"},
+      // Its last column lies under repeat.
+      {sj_button, layout::SHEET_SHUFREP, sr::RectOf(sr::SHUFFLE_OFF), "shuffle off", false},
       {pro, layout::SHEET_POSBAR, layout::posbar::RectOf(layout::posbar::BACKGROUND), "bar"},
       {vol_pro, layout::SHEET_VOLUME, layout::slider::VolumeRow(28, volume_width), "full"},
       {bal_pro, layout::SHEET_BALANCE, layout::slider::BalanceRow(1), "centred"},

@@ -5,9 +5,11 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <set>
 
+#include "common/host_protocol.h"
 #include "tests/unit/skin/bmp_fixture.h"
 #include "tests/unit/skin/cur_fixture.h"
 #include "tests/unit/skin/zip_fixture.h"
@@ -276,8 +278,11 @@ TEST_P(HostileSkins, ShowTheWindowAndSayWhatWasRefused) {
   DialogWatcher watcher;
   for (int start = 1; start <= 2; ++start) {  // the skin stays configured: the next start too
     CreateAndLoad(path);
+    // The box comes from the message loop once the load has returned.
+    wt::WaitUntil([&] { Pump(10); return watcher.Count() >= start; }, 3000, 1);
+    Pump(100);
     ASSERT_TRUE(IsWindowVisible(MainWindow())) << c.note << ", start " << start;
-    EXPECT_EQ(watcher.Count(), start) << c.note << ": told once per load";
+    EXPECT_EQ(watcher.Count(), start) << c.note << ": told once per start";
     const std::wstring text = watcher.LastText();
     EXPECT_EQ(text.rfind(kDamaged + path, 0), 0u) << wt::WideToAnsi(text);
     EXPECT_NE(text.find(wt::Utf8ToWide(c.problem)), std::wstring::npos) << wt::WideToAnsi(text);
@@ -305,6 +310,7 @@ TEST_F(VexilloTest, RefusedSheetsAreBuiltInTheRestFromTheSkin) {
   made.files["cbuttons.bmp"] = fixture::WriteBmp(huge);
   DialogWatcher watcher;
   CreateAndLoad(SkinFolder(made, L"half"));
+  wt::WaitUntil([&] { Pump(10); return watcher.Count() >= 1; }, 3000, 1);
   ASSERT_EQ(watcher.Count(), 1);
   const wt::Picture window = CaptureMain();
   EXPECT_EQ(window.At(3, 50), made.Sheet(layout::SHEET_MAIN).At(3, 50));
@@ -314,6 +320,100 @@ TEST_F(VexilloTest, RefusedSheetsAreBuiltInTheRestFromTheSkin) {
   }
   EXPECT_EQ(watcher.LastText().find(wt::Utf8ToWide("main.bmp")), std::wstring::npos)
       << "only the refused sheet is named";
+}
+
+
+// What real skins ship is no damage: a text.bmp of 155 x 74 (the classic font in its top 18
+// rows, more below) and animated cursors under .cur names - one with a usable first frame, one
+// whose first frame is broken, one without frames - load without a word, from a folder and
+// from an archive.
+TEST_F(VexilloTest, RealSkinQuirksLoadWithoutAMessage) {
+  MadeSkin made = MakeSkin(6, {{"text.bmp", {155, 74}}});
+  made.files["Normal.cur"] = fixture::WriteAni({fixture::WriteCur({.images = {{.hot_x = 4, .hot_y = 4}}})});
+  made.files["Titlebar.cur"] =
+      fixture::WriteAni({fixture::WriteCur({.images = {{.width = 0}}}), fixture::WriteCur({})});
+  made.files["Pnormal.cur"] = fixture::WriteAni({});
+  DialogWatcher watcher;
+  for (const std::wstring& path : {SkinFolder(made, L"quirks"), Archive(ZipOf(made), L"quirks.wsz")}) {
+    CreateAndLoad(path);
+    Pump(300);
+    ASSERT_TRUE(IsWindowVisible(MainWindow()));
+    EXPECT_EQ(CaptureMain().At(3, 50), made.Sheet(layout::SHEET_MAIN).At(3, 50)) << "the skin loaded";
+    lib().Free();
+    Pump(0);
+  }
+  EXPECT_EQ(watcher.Count(), 0) << wt::WideToAnsi(watcher.LastText());
+}
+
+// A sheet really damaged (its archive entry's data spoiled) is told once, after the load
+// returned - the shell goes on with its start-up and plays its file meanwhile - in a box owned
+// by the main window and above both windows. Loading the same file again says nothing more;
+// the file changed, it is told again.
+TEST_F(VexilloTest, ARealDamageIsToldOnceAboveTheWindowsWhilePlayingGoesOn) {
+  MadeSkin made = MakeSkin(7);
+  fixture::ZipWriter zip;
+  for (const auto& [name, bytes] : made.files) {
+    fixture::ZipEntry entry{name, bytes};
+    if (name == "cbuttons.bmp") entry.crc = 0x12345678;  // the data no longer matches
+    zip.Add(entry);
+  }
+  const std::vector<uint8_t> bytes = zip.Finish();
+  const std::wstring path = Archive(bytes, L"damaged.wsz");
+
+  std::atomic<bool> above_main{false}, above_list{false}, played{false};
+  std::atomic<int32_t> state_meanwhile{-1};
+  host().OnRunAct([&] {
+    // The shell's start-up goes on: it adds the command-line file and plays it.
+    lib().Export<insert_file_fn>("insert_file")("C:\\music\\cmd.mp3", "cmd", 1, 0);
+    lib().Export<void_fn>("play")();
+    lib().Export<skin_set_position_fn>("set_position")("000:01", "003:00", 1, 180);
+    int32_t state = 0;
+    lib().Export<read_player_zt_fn>("read_player_zt")(&state);
+    state_meanwhile = state;
+    played = true;
+  });
+  const HWND host_window = host().hwnd();
+  DialogWatcher watcher(IDOK, [&](HWND box) {
+    for (HWND w = GetWindow(box, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == MainWindow()) above_main = true;
+      if (w == ListWindow()) above_list = true;
+    }
+    PostMessageW(host_window, FakeHost::kRunAct, 0, 0);
+    wt::WaitUntil([&] { return played.load(); }, 3000, 5);
+  });
+  lib().Create();
+  lib().ChangeSkin(path);
+  EXPECT_EQ(watcher.Count(), 0) << "the load returned before any box";
+  wt::WaitUntil([&] { Pump(10); return watcher.Count() > 0 && played.load(); }, 5000, 1);
+  Pump(100);
+  ASSERT_EQ(watcher.Count(), 1);
+  EXPECT_EQ(watcher.LastOwner(), MainWindow());
+  EXPECT_TRUE(above_main.load());
+  EXPECT_TRUE(above_list.load());
+  EXPECT_TRUE(played.load());
+  EXPECT_EQ(state_meanwhile.load(), 1) << "playing while the box was up";
+  const std::vector<HostMessage> plays = host().Of(host::HM_PLAY_PATH);
+  ASSERT_FALSE(plays.empty());
+  EXPECT_EQ(plays.back().text, "C:\\music\\cmd.mp3");
+  const std::wstring text = watcher.LastText();
+  EXPECT_EQ(text.rfind(kDamaged + path, 0), 0u) << wt::WideToAnsi(text);
+  EXPECT_NE(text.find(L"cbuttons.bmp"), std::wstring::npos) << wt::WideToAnsi(text);
+
+  lib().ChangeSkin(path);
+  Pump(300);
+  EXPECT_EQ(watcher.Count(), 1) << "the same file again: nothing more";
+  lib().ChangeSkin(temp().Path(L"empty"));
+  Pump(100);
+  lib().ChangeSkin(path);
+  Pump(300);
+  EXPECT_EQ(watcher.Count(), 1) << "back to it: nothing more";
+
+  std::vector<uint8_t> changed = bytes;
+  changed.push_back(0);  // a byte more after the archive: another file
+  Archive(changed, L"damaged.wsz");
+  lib().ChangeSkin(path);
+  wt::WaitUntil([&] { Pump(10); return watcher.Count() > 1; }, 3000, 1);
+  EXPECT_EQ(watcher.Count(), 2) << "the file changed";
 }
 
 }  // namespace
