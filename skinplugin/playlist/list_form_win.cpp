@@ -868,6 +868,11 @@ void ListForm::OnKey(WPARAM key) {
       ScrollTo(top_row_ + VisibleRows());
       return;
     default:
+      // The classic transport and seek keys work here as in the main window; Up and Down
+      // keep moving the selection, as in every list.
+      main_.RunClassicKey(main_logic::ClassicKey(static_cast<uint32_t>(key),
+                                                 GetKeyState(VK_CONTROL) < 0,
+                                                 GetKeyState(VK_MENU) < 0));
       return;
   }
 }
