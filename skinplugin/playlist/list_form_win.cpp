@@ -11,6 +11,7 @@
 #include "skinplugin/base/host_link_win.h"
 #include "skinplugin/base/plugin_config.h"
 #include "skinplugin/playlist/list_files_win.h"
+#include "skinplugin/playlist/shared_list.h"
 #include "skinplugin/skin/main_skin_win.h"
 
 namespace playlist_ui {
@@ -971,10 +972,10 @@ bool ListForm::RunMenuItem(int item) {
     }
     case 41:
       CloseMenus();
-      return TellPath(host::HM_LIST_DIALOG, "*.scj", 1);
+      return TellPath(host::HM_LIST_DIALOG, pl::kSaveListPatterns, 1);
     case 42:
       CloseMenus();
-      return TellPath(host::HM_LIST_DIALOG, "*.scj", 0);
+      return TellPath(host::HM_LIST_DIALOG, pl::kOpenListPatterns, 0);
     default:
       return true;  // items without an action leave the menu open
   }

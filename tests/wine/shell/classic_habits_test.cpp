@@ -157,12 +157,16 @@ TEST_F(ClassicHabits, AClickOnTheDigitsShowsTheTimeLeftWithTheSkinsMinusAndIsKep
   EXPECT_NE(after.At(kMinus.x, kMinus.y + 2), DigitColour(2));
   EndPlayer();
   EXPECT_EQ(IniValue("SKINS MAINFORM", "time_remaining"), "1");
+}
 
-  // The next start shows the time left at once; a click goes back to the time played.
+TEST_F(ClassicHabits, TheStoredTimeLeftShowsAtOnceAndAClickGoesBack) {
+  const std::string one = MediaFile(L"one.mp3"), two = MediaFile(L"two.mp3");
+  ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS MAINFORM", "time_remaining", "1"));
   StartPlayer("filter=*.mp3;\r\ntime=001:05,004:29,65,269\r\n");
   Insert({one, two});
   Click(108 + 10, 88 + 9);
-  EXPECT_TRUE(WaitPixel(kMinus, DigitColour(2))) << "the mode was not kept";
+  EXPECT_TRUE(WaitPixel(kMinus, DigitColour(2))) << "the stored mode was not used";
+  EXPECT_TRUE(WaitPixel({kDigitLeft[4] + 4, kDigitTop + 6}, DigitColour(4)));
   Click(kDigitLeft[2] + 4, kDigitTop + 6);
   EXPECT_TRUE(WaitPixel({kDigitLeft[4] + 4, kDigitTop + 6}, DigitColour(5)));
   EndPlayer();
@@ -208,8 +212,9 @@ TEST_F(ClassicHabits, ClassicKeysActInThePlayersWindowsOnlyAndTheCaptionNamesThe
     Key(c.vk);
     const auto args = WaitDec(c.call, from);
     EXPECT_TRUE(args.has_value()) << c.what;
-    if (args && !c.args.empty())
+    if (args && !c.args.empty()) {
       EXPECT_NE(std::find(c.args.begin(), c.args.end(), *args), c.args.end()) << c.what;
+    }
   }
   EXPECT_TRUE(wt::WaitUntil([&] { return wt::WindowText(main_) == L"Sonarelle"; }, 6000))
       << "caption when stopped: " << wt::WideToAnsi(wt::WindowText(main_));
@@ -242,16 +247,29 @@ TEST_F(ClassicHabits, ClassicKeysActInThePlayersWindowsOnlyAndTheCaptionNamesThe
   ASSERT_TRUE(wt::WaitUntil([&] { return GetForegroundWindow() == pad; }, 5000));
   Sleep(1200);  // past the poll that may still report the track started above
   from = Log(kDec).size();
-  for (WORD vk : {'Z', 'X', 'C', 'V', 'B', VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) Key(vk);
+  // The poll reports the volume every second: only another value would be a key's doing.
+  std::string volume_call;
+  for (const std::string& c : CallsSince(kDec, 0))
+    if (c.rfind("set_vol|", 0) == 0) volume_call = c;
   const HWND edit = FindWindowExW(pad, nullptr, L"Edit", nullptr);
   ASSERT_NE(edit, nullptr);
-  EXPECT_TRUE(wt::WaitUntil([&] { return wt::WindowText(edit) == L"zxcvb"; }, 5000))
-      << "Notepad did not get the keys: " << wt::WideToAnsi(wt::WindowText(edit));
-  Sleep(500);
+  // The keys go to Notepad's text box: it holds the keyboard focus while they are pressed.
+  const auto focus = [&] {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(pad, nullptr), &gi) ? gi.hwndFocus : nullptr;
+  };
+  EXPECT_TRUE(wt::WaitUntil([&] { return focus() == edit; }, 5000)) << "Notepad has no focus";
+  for (WORD vk : std::initializer_list<WORD>{'Z', 'X', 'C', 'V', 'B', VK_LEFT, VK_RIGHT, VK_UP,
+                                             VK_DOWN})
+    Key(vk);
+  EXPECT_EQ(focus(), edit);
+  EXPECT_EQ(GetForegroundWindow(), pad);
+  Sleep(1500);  // a poll's time for anything the keys might have started
   for (const auto& c : CallsSince(kDec, from)) {
-    for (const char* acted : {"play_file", "set_play", "set_pause", "set_stop", "set_position",
-                              "set_vol"})
+    for (const char* acted : {"play_file", "set_play", "set_pause", "set_stop", "set_position"})
       EXPECT_NE(c.rfind(acted, 0), 0u) << "the player acted on a key typed elsewhere: " << c;
+    if (c.rfind("set_vol|", 0) == 0) EXPECT_EQ(c, volume_call) << "the volume changed";
   }
   notepad.Terminate();
   notepad.WaitExit(5000);

@@ -219,7 +219,8 @@ TEST_F(SharedLists, AListWrittenByHandTheWayOtherPlayersWriteItOpens) {
   ASSERT_TRUE(folder_.Write(L"Quor SCJ\\MY SCJ_1.scj", ScjFile("Road", {}, {}, {})));
   StartPlayer();
   ListDialog(0, L"lists\\peer.m3u");
-  ListDialog(1, L"peer.scj");
+  // The save dialog may open in the folder the open dialog was left in: the whole path typed.
+  ListDialog(1, folder_.Path(L"peer.scj"));
   const std::string want_paths = base + "one.mp3\r\n" + base + "lists\\sub\\missing.mp3\r\n" +
                                  base + "two b.mp3\r\n";
   const std::string want_names = tune + "\r\nmissing\r\nUrl\r\n";
