@@ -1,5 +1,7 @@
 #include "shell/core/dialog_texts.h"
 
+#include "common/listformats/list_formats.h"
+
 namespace shell::dialogs {
 
 std::string MediaFilter(std::string_view caption, const std::vector<std::string>& filters) {
@@ -7,6 +9,37 @@ std::string MediaFilter(std::string_view caption, const std::vector<std::string>
   f += '|';
   for (const std::string& one : filters) f += one;
   return f;
+}
+
+std::string MediaAndListFilter(std::string_view caption, const std::vector<std::string>& filters,
+                               std::string_view list_caption, std::string_view list_patterns) {
+  std::string f = MediaFilter(caption, filters);
+  f += list_patterns;
+  f += '|';
+  f += list_caption;
+  f += '|';
+  f += list_patterns;
+  return f;
+}
+
+std::string ListPatterns(std::string_view skin_list_filter) {
+  std::string patterns(skin_list_filter);
+  if (!patterns.empty() && patterns.back() != ';') patterns += ';';
+  return patterns + "*.m3u;*.m3u8;*.pls;";
+}
+
+bool IsListFileName(std::string_view name, std::string_view skin_list_filter) {
+  if (list_formats::IsSharedListName(name)) return true;
+  // The skin names its kind as "*.ext".
+  if (skin_list_filter.size() < 3 || skin_list_filter.substr(0, 2) != "*.") return false;
+  const std::string_view ext = skin_list_filter.substr(1);
+  if (name.size() <= ext.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ext.size());
+  for (size_t i = 0; i < ext.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(tail[i]) != lower(ext[i])) return false;
+  }
+  return true;
 }
 
 std::string ListFilter(std::string_view caption, std::string_view pattern) {

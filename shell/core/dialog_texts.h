@@ -11,6 +11,18 @@ namespace shell::dialogs {
 // order, one after the other. `caption` is the ANSI form of that caption.
 std::string MediaFilter(std::string_view caption, const std::vector<std::string>& filters);
 
+// The media filter with the list files' patterns added to its entry, then a second entry of
+// list files only: "caption|<filters><patterns>|list caption|<patterns>".
+std::string MediaAndListFilter(std::string_view caption, const std::vector<std::string>& filters,
+                               std::string_view list_caption, std::string_view list_patterns);
+
+// The patterns of every list file the player opens: the skin's own kind ("*.scj", none when
+// the skin names none) and M3U, M3U8 and PLS; each ended by ';'.
+std::string ListPatterns(std::string_view skin_list_filter);
+
+// Whether a file is a list by its name: the skin's own kind or M3U, M3U8, PLS (any case).
+bool IsListFileName(std::string_view name, std::string_view skin_list_filter);
+
 // "列表文件|" (ANSI form given) followed by the list-file pattern.
 std::string ListFilter(std::string_view caption, std::string_view pattern);
 

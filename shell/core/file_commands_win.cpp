@@ -39,8 +39,9 @@ BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
 }
 
 // Runs the system's open or save dialog; the chosen files (ANSI), none when cancelled.
+// `default_ext` lets a save take the chosen filter's extension when the name has none.
 std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ansi, DWORD flags,
-                                       bool save) {
+                                       bool save, const wchar_t* default_ext = nullptr) {
   const std::wstring filter = dialogs::SystemFilter(codec::AnsiToWide(filter_ansi));
   std::wstring answer(kAnswerRoom, L'\0');
   OPENFILENAMEW ofn{};
@@ -51,6 +52,7 @@ std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ans
   ofn.lpstrFile = answer.data();
   ofn.nMaxFile = static_cast<DWORD>(answer.size());
   ofn.Flags = flags | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  ofn.lpstrDefExt = default_ext;
   const BOOL ok = FileDialog(&ofn, save);
   std::vector<std::string> files;
   if (!ok) return files;
@@ -106,25 +108,50 @@ void Tquorplayer::InsertFileAt(const std::string& path, int32_t row) {
   skin::insert_file(CurrentSkin(), path, name, false, row);
 }
 
+std::string Tquorplayer::SkinListFilter() {
+  HMODULE skin = CurrentSkin();
+  return plugin::Has(skin, "get_list_filter") ? skin::get_list_filter(skin).value_or("") : "";
+}
+
+std::string Tquorplayer::OpenDialogFilter(const std::string& list_filter) {
+  return dialogs::MediaAndListFilter(Ansi("所有支持的文件类型"), input_lib.filters, Ansi("列表文件"),
+                                     dialogs::ListPatterns(list_filter));
+}
+
 void Tquorplayer::AddFilesDialog() {
-  const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
+  const std::string list_filter = SkinListFilter();
+  const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
   const auto files = RunFileDialog(app_, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
-  for (const std::string& f : files) AddOneFile(f, false);
+  for (const std::string& f : files) {
+    if (dialogs::IsListFileName(f, list_filter)) skin::add_list_file(CurrentSkin(), f);
+    else AddOneFile(f, false);
+  }
   RestoreTopmost();
 }
 
 void Tquorplayer::OpenFilesDialog() {
-  const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
+  const std::string list_filter = SkinListFilter();
+  const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
   const auto files = RunFileDialog(app_, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
   for (size_t i = 0; i < files.size(); ++i) {
+    if (dialogs::IsListFileName(files[i], list_filter)) {
+      // A list chosen first takes the shown list's place and plays; later ones are added.
+      if (i > 0) {
+        skin::add_list_file(CurrentSkin(), files[i]);
+      } else {
+        skin::open_list_file(CurrentSkin(), files[i]);
+        RunCommand(cmd::kListPlay);
+      }
+      continue;
+    }
     if (i > 0) {
       AddOneFile(files[i], false);
       continue;
@@ -155,7 +182,8 @@ void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
     if (!files.empty()) skin::open_list_file(CurrentSkin(), files[0]);
   } else {
     const auto files =
-        RunFileDialog(app_, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true);
+        RunFileDialog(app_, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true,
+                      L"scj");
     if (!files.empty()) skin::save_list_file(CurrentSkin(), files[0]);
   }
   RestoreTopmost();
@@ -164,10 +192,8 @@ void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
 void Tquorplayer::OpenCommandFile(const std::string& path, bool play) {
   HMODULE skin = CurrentSkin();
   const std::string favourite = Ansi("临时收藏夹");
-  if (plugin::Has(skin, "get_list_filter")) {
-    const std::string filter = skin::get_list_filter(skin).value_or("");
-    const std::string list_ext = filter.empty() ? "" : text::Lower(filter.substr(1));
-    if (text::Lower(text::ExtensionOf(path)) == list_ext) {
+  {
+    if (dialogs::IsListFileName(path, SkinListFilter())) {
       skin::create_new_scj(skin, favourite);
       skin::open_list_file(skin, path);
       RunCommand(cmd::kListPlay);

@@ -98,6 +98,10 @@ class Tquorplayer : public HostState {
   // rwl_menu and rwl_menu2 too; run StyleMenus before).
   void PopupAtCursor(HMENU menu);
   void StyleMenus();
+  // The skin's list kind ("*.scj"), empty when it names none.
+  std::string SkinListFilter();
+  // Media of every decoder and list files, then list files alone.
+  std::string OpenDialogFilter(const std::string& list_filter);
   void OpenFilesDialog();
   void AddFilesDialog();
   void AddFolder();
@@ -142,6 +146,8 @@ class Tquorplayer : public HostState {
   // created; both modeless dialogs are freed.
   void CloseDialogs();
   void ShowSongHint(const std::string& path, const std::string& name);
+  // The main tray icon's tip names `song` (ANSI), or is the idle tip for none.
+  void ShowSongInTray(const std::string& song);
   bool SongHintVisible();
   void SetSongHintTime(const std::string& text);
 

@@ -2,6 +2,7 @@
 #include "common/text_codec_win.h"
 #include "shell/core/host_window_win.h"
 #include "shell/desktop/desktop_command_win.h"
+#include "shell/desktop/song_tip.h"
 
 namespace desktop {
 namespace {
@@ -137,6 +138,20 @@ void TrayIconNotify(shell::Tquorplayer& host, WPARAM id, LPARAM mouse_message) {
 }  // namespace desktop
 
 namespace shell {
+
+void Tquorplayer::ShowSongInTray(const std::string& song) {
+  desktop::TrayRecord& r = desktop.tray[desktop::kMainIconId - 1];
+  if (!r.added) return;
+  const std::string idle = codec::Utf8ToAnsi(desktop::kIcons[desktop::kMainIconId - 1].tip);
+  const std::string tip = desktop::CutTip(
+      desktop::SongTip(song, idle), 63,  // the first layout's tip holds 64 bytes
+      [](unsigned char c) { return IsDBCSLeadByte(c) != FALSE; });
+  if (tip == r.data.szTip) return;
+  lstrcpynA(r.data.szTip, tip.c_str(), 64);
+  r.data.uFlags = NIF_TIP;
+  Shell_NotifyIconA(NIM_MODIFY, &r.data);
+  r.data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+}
 
 // N73Click: the main icon on or off, by its check mark.
 void Tquorplayer::TrayIconItemClick() {

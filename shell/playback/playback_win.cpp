@@ -81,6 +81,7 @@ void Tquorplayer::DecoderStop() {
   HMODULE dec = CreatedDecoder();
   if (!plugin::Has(dec, "set_stop")) return;
   decoder::set_stop(dec);
+  ShowSongInTray(std::string());
   NotifyTools("", "", false, player_state, 50, false);
   timer1_enabled = false;
   SetTimer2(false);
@@ -111,6 +112,7 @@ void Tquorplayer::Timer2Timer() {
   skin = CurrentSkin();
   dec = CurrentDecoder();
   skin::read_player_zt(skin, player_state);
+  ShowSongInTray(player_state == 3 ? std::string() : cur_dis_name);
   const bool full_screen = decoder::get_windows_zt(dec) != 0;
   const int32_t volume = skin::get_vol(skin);
   const bool visible = decoder::get_formvisible(dec) != 0;

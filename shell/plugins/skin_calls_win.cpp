@@ -114,6 +114,9 @@ bool close_scj(HMODULE lib) { return plugin::Call<void_fn>(lib, "close_scj"); }
 bool open_list_file(HMODULE lib, const std::string& path) {
   return plugin::Call<text_arg_fn>(lib, "open_list_file", path.c_str());
 }
+bool add_list_file(HMODULE lib, const std::string& path) {
+  return plugin::Call<text_arg_fn>(lib, "add_list_file", path.c_str());
+}
 bool save_list_file(HMODULE lib, const std::string& path) {
   return plugin::Call<text_arg_fn>(lib, "save_list_file", path.c_str());
 }

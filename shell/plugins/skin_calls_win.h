@@ -48,6 +48,8 @@ bool create_new_scj(HMODULE lib, const std::string& name);
 bool open_scj(HMODULE lib);
 bool close_scj(HMODULE lib);
 bool open_list_file(HMODULE lib, const std::string& path);
+// Optional: appends a list file's entries to the shown list.
+bool add_list_file(HMODULE lib, const std::string& path);
 bool save_list_file(HMODULE lib, const std::string& path);
 bool open_list_dlg(HMODULE lib, int32_t mode);
 bool is_true_skins(HMODULE lib, const std::string& path);  // false when missing or raising

@@ -192,6 +192,9 @@ void __stdcall close_scj() { WithWindows([] { List().CloseScj(); }); }
 void __stdcall open_list_file(const char* path) {
   WithWindows([&] { List().OpenListFile(Path(path)); });
 }
+void __stdcall add_list_file(const char* path) {
+  WithWindows([&] { List().AddListFile(Path(path)); });
+}
 void __stdcall save_list_file(const char* path) {
   WithWindows([&] { List().SaveListFile(Path(path)); });
 }
@@ -224,4 +227,5 @@ static_assert(std::is_same_v<decltype(&insert_file), insert_file_fn>);
 static_assert(std::is_same_v<decltype(&get_cur_select_filepath), text_query_fn>);
 static_assert(std::is_same_v<decltype(&get_list_filter), text_query_fn>);
 static_assert(std::is_same_v<decltype(&create_new_scj), text_arg_fn>);
+static_assert(std::is_same_v<decltype(&add_list_file), text_arg_fn>);
 static_assert(std::is_same_v<decltype(&open_list_dlg), int_setter_fn>);

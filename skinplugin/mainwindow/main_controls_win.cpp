@@ -111,7 +111,8 @@ bool MainForm::RunAction(Button button) {
       // The shell may have reported the position while it handled the request.
       if (TrackLoaded()) {
         DrawStateImage(layout::playpaus::PLAY);
-        SetShown(left_time_img1, display_.time_text.empty() || display_.time_text[0] != '0');
+        SetShown(left_time_img1, remaining_ || display_.time_text.empty() ||
+                                     display_.time_text[0] != '0');
         for (MainElement d : {left_time_img2, left_time_img3, right_time_img1, right_time_img2}) {
           SetShown(d, true);
         }
@@ -128,6 +129,7 @@ bool MainForm::RunAction(Button button) {
       SetShown(pro_button, false);
       SetShown(pro, false);
       HideDigits();
+      UpdateCaption();
       break;
     case ButtonEffect::ToggleEq:
     case ButtonEffect::TogglePlaylist:
@@ -209,6 +211,40 @@ void MainForm::SetTopmost(bool on) {
 
 void MainForm::Minimise() { ShowWindow(hwnd(), SW_MINIMIZE); }
 
+// ---- the keyboard ----
+
+bool MainForm::RunClassicKey(main_logic::KeyAction action) {
+  using main_logic::KeyAction;
+  switch (action) {
+    case KeyAction::Previous: return RunAction(Button::Prev);
+    case KeyAction::Play: return RunAction(Button::Play);
+    case KeyAction::Pause: return RunAction(Button::Pause);
+    case KeyAction::Stop: return RunAction(Button::Stop);
+    case KeyAction::Next: return RunAction(Button::Next);
+    case KeyAction::SeekBack:
+    case KeyAction::SeekForward: {
+      if (!TrackLoaded() || pos_drag_.active) return true;
+      const int32_t step = action == KeyAction::SeekBack ? -main_logic::kSeekStepSeconds
+                                                         : main_logic::kSeekStepSeconds;
+      const int32_t target =
+          main_logic::SeekTarget(display_.last_position, display_.last_length, step);
+      display_.last_position = target;
+      if (!Tell(host::HM_SEEK, 0, target)) return false;
+      // The shell's next report still carries the old place, as after a knob release.
+      display_.skip_after_seek = true;
+      const main_logic::SliderGeometry bar = PositionGeometry();
+      PlaceKnob(main_logic::PositionKnobOffset(target, display_.last_length, bar.bar_width,
+                                               bar.knob_width));
+      if (shade_) DrawKnob(false);
+      return true;
+    }
+    case KeyAction::VolumeUp: return Tell(host::HM_CMD_VOL_UP);
+    case KeyAction::VolumeDown: return Tell(host::HM_CMD_VOL_DOWN);
+    case KeyAction::None: return true;
+  }
+  return true;
+}
+
 // ---- the mouse ----
 
 void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
@@ -240,6 +276,13 @@ void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
     case bal_pro_button:
     case bal_pro:
       if (left) BalancePress(hit == bal_pro ? SliderPart::Bar : SliderPart::Knob, x);
+      break;
+    case left_time_img1:
+    case left_time_img2:
+    case left_time_img3:
+    case right_time_img1:
+    case right_time_img2:
+      if (left) ToggleTimeMode();
       break;
     case main_img:
     case skins_caption_img: {

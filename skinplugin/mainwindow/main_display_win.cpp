@@ -3,6 +3,8 @@
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
 #include "skinplugin/mainwindow/main_form_win.h"
+#include "skinplugin/mainwindow/time_mode.h"
+#include "skinplugin/mainwindow/window_caption.h"
 
 namespace main_ui {
 namespace {
@@ -62,6 +64,7 @@ void MainForm::SetPosition(std::string_view time_text, std::string_view length_t
     HideDigits();
     SetShown(pro_button, false);
     SetShown(pro, false);
+    UpdateCaption();
     if (act.advance_next) {
       if (!RunAction(Button::Next)) return;
       SetShown(pro_button, false);
@@ -85,6 +88,7 @@ void MainForm::SetPosition(std::string_view time_text, std::string_view length_t
     PlaceKnob(act.knob_offset);
     if (shade_) DrawKnob(false);
   }
+  UpdateCaption();
 }
 
 void MainForm::NewTrack() {
@@ -97,6 +101,7 @@ void MainForm::NewTrack() {
   DrawStateImage(layout::playpaus::PLAY);
   PlaceKnob(0);
   if (shade_) DrawKnob(false);
+  UpdateCaption();
 }
 
 int32_t MainForm::PlayerState() const { return main_logic::PlayerState(TrackLoaded(), paused_); }
@@ -115,9 +120,26 @@ void MainForm::DrawStereoLamp(bool lit) {
 }
 
 void MainForm::DrawDigits(bool set_visibility) {
-  const main_logic::TimeDigits digits = main_logic::ReadTimeDigits(display_.time_text);
+  const std::string shown =
+      remaining_ ? main_logic::RemainingTimeText(display_.last_position, display_.last_length)
+                 : display_.time_text;
+  const main_logic::TimeDigits digits = main_logic::ReadTimeDigits(shown);
+  // In the normal window numbers.bmp's minus is smaller than a digit: the first digit's place
+  // follows what it shows.
+  if (!shade_) {
+    const main_logic::MinusLook minus = main_logic::NormalMinus(numbers_width_, digit_);
+    SetPlace(left_time_img1, remaining_ ? minus.place : lm::TimeDigit(0, digit_).AsRect());
+  }
   for (int i = 0; i < digits.count; ++i) {
     const int n = digits.value[i];
+    if (i == 0 && remaining_) {
+      const main_logic::MinusLook minus =
+          shade_ ? main_logic::ShadeMinus(El(left_time_img1).place)
+                 : main_logic::NormalMinus(numbers_width_, digit_);
+      SetLook(left_time_img1, shade_ ? layout::SHEET_TEXT : layout::SHEET_NUMBERS, minus.source);
+      if (set_visibility) SetShown(left_time_img1, true);
+      continue;
+    }
     if (shade_) {
       SetLook(Digit(i), layout::SHEET_TEXT, main_logic::SmallDigitSource(n));
     } else {
@@ -127,6 +149,18 @@ void MainForm::DrawDigits(bool set_visibility) {
     if (set_visibility) SetShown(Digit(i), i == 0 ? digits.FirstShown() : true);
   }
   if (set_visibility && link_) link_->ShowTimeDigits(digits);
+}
+
+void MainForm::UpdateCaption() {
+  std::wstring caption = main_logic::WindowCaption(title_, TrackLoaded());
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  SetWindowTextW(hwnd(), caption_.c_str());
+}
+
+void MainForm::ToggleTimeMode() {
+  remaining_ = !remaining_;
+  DrawDigits(true);
 }
 
 void MainForm::HideDigits() {
@@ -182,7 +216,7 @@ void MainForm::OnBlinkTimer() {
   if (!paused_) return;
   const main_logic::BlinkStep step = main_logic::PauseBlink(blink_phase_, display_.time_text);
   blink_phase_ = step.phase;
-  SetShown(left_time_img1, step.first_visible);
+  SetShown(left_time_img1, remaining_ ? step.others_visible : step.first_visible);
   for (int i = 1; i < lm::kTimeDigits; ++i) SetShown(Digit(i), step.others_visible);
   if (link_) link_->BlinkTimeDigits(step);
 }

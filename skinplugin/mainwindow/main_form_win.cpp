@@ -6,7 +6,9 @@
 #include "common/host_protocol.h"
 #include "skinplugin/base/plugin_config.h"
 #include "skinplugin/base/host_link_win.h"
+#include "skinplugin/mainwindow/classic_keys.h"
 #include "skinplugin/mainwindow/mainform_config.h"
+#include "skinplugin/mainwindow/time_mode.h"
 
 namespace main_ui {
 namespace {
@@ -106,9 +108,11 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
       CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
   if (ini_.PrepareForAccess()) {
-    const auto keys = ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj"});
+    const auto keys =
+        ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj", "time_remaining"});
     playlist_open_ = main_logic::PlaylistOpenKey(keys[0]);
     shuffle_ = main_logic::ShuffleKey(keys[1]);
+    remaining_ = main_logic::RemainingTimeKey(keys[2]);
   }
   dock_.docked = true;  // the playlist window starts below the main window
 }
@@ -297,6 +301,7 @@ void MainForm::LayOut(bool size_window) {
 
   // Time digits: placed for this skin's digit size, hidden until a track plays.
   digit_ = s.digit;
+  numbers_width_ = s.sheet(layout::SHEET_NUMBERS).width();
   for (int i = 0; i < lm::kTimeDigits; ++i) {
     El(static_cast<MainElement>(left_time_img1 + i)).PlaceAt(lm::TimeDigit(i, digit_));
   }
@@ -432,6 +437,7 @@ void MainForm::WriteKeys() const {
   }
   ini_.WriteInt(base::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
   ini_.WriteInt(base::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "time_remaining", remaining_ ? 1 : 0);
   if (shown_once_) {
     ini_.WriteInt(base::kMoveSection, "wz_id", dock_.side);
     ini_.WriteInt(base::kMoveSection, "wz", dock_.offset);
@@ -522,6 +528,10 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_MOUSEWHEEL:
       OnWheel(GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_KEYDOWN:
+      RunClassicKey(main_logic::ClassicKey(static_cast<uint32_t>(wparam),
+                                           GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0));
       return 0;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));

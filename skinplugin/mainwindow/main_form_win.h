@@ -31,6 +31,7 @@
 #include "skinplugin/base/ini_file_win.h"
 #include "skinplugin/mainwindow/controls.h"
 #include "skinplugin/mainwindow/movement.h"
+#include "skinplugin/mainwindow/classic_keys.h"
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/position_display.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
@@ -42,7 +43,7 @@
 namespace main_ui {
 
 inline constexpr wchar_t kMainClassName[] = L"Tquor_skins_main";
-inline constexpr wchar_t kMainCaption[] = L"SonarelleVantor";
+inline constexpr wchar_t kMainCaption[] = L"Sonarelle";
 
 // The elements in painting order (later ones lie on top).
 enum MainElement {
@@ -106,6 +107,10 @@ class MainForm : public SkinnedWindow {
   static std::unique_ptr<MainForm> Create(HINSTANCE instance, base::IniFile ini);
   // FormDestroy: writes the keys, then the window and the skin go.
   ~MainForm() override;
+
+  // A classic key pressed in the main window or the playlist window; false when the window
+  // went meanwhile.
+  bool RunClassicKey(main_logic::KeyAction action);
 
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
   void SetPlaylist(main_logic::PlaylistLink* link) { link_ = link; }
@@ -176,6 +181,10 @@ class MainForm : public SkinnedWindow {
   // ---- elements (main_form_win.cpp) ----
   base::QzImage& El(MainElement e) { return elements()[e]; }
   const base::QzImage& El(MainElement e) const { return elements()[e]; }
+  // The caption (and taskbar button) follows the loaded track; set only when it changes.
+  void UpdateCaption();
+  // Time played <-> time left, at a click on the digits.
+  void ToggleTimeMode();
   void SetLook(MainElement e, int sheet, const main_logic::Rect& source);
   void SetShown(MainElement e, bool shown);
   void SetPlace(MainElement e, const main_logic::Rect& place);
@@ -278,6 +287,9 @@ class MainForm : public SkinnedWindow {
 
   bool loop_ = true;
   bool shuffle_ = false;
+  std::wstring caption_;     // as last set on the window
+  bool remaining_ = false;   // the digits show the time left ("time_remaining")
+  int numbers_width_ = 0;    // the numbers sheet's width: which minus sign it has
   bool playlist_open_ = true;
   bool eq_on_ = false;
   bool shade_ = false;

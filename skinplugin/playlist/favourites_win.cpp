@@ -9,6 +9,7 @@
 #include "common/text_codec_win.h"
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/list_files_win.h"
+#include "skinplugin/playlist/shared_list_win.h"
 #include "skinplugin/playlist/list_form_win.h"
 
 namespace playlist_ui {
@@ -240,9 +241,31 @@ void ListForm::MoveShownFavourite(int32_t position) {
   InvalidateRect(Places().panel);
 }
 
+std::optional<pl::ListFile> ListForm::ReadAnyListFile(const std::wstring& path) {
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if (!list_formats::IsSharedListName(WideToUtf8(path))) return ReadListFileAt(path);
+  std::optional<pl::EntryLists> rows = ReadSharedListAt(path);
+  if (!rows) return std::nullopt;
+  const std::string stem = list_formats::TitleFromPath(WideToUtf8(path));
+  return pl::ListFile{codec::Utf8ToAnsi(stem), 0, false, false, std::move(rows->paths),
+                      std::move(rows->names), std::move(rows->times)};
+}
+
+void ListForm::AddListFile(const std::wstring& path) {
+  std::optional<pl::ListFile> list = ReadAnyListFile(path);
+  if (!list) return;
+  pl::Favourite* f = Table().shown();
+  if (!f) return;
+  for (size_t i = 0; i < list->paths.size(); ++i) {
+    const int32_t before = f->count();
+    Table().AddEntry(list->paths[i], list->names[i], false);
+    if (f->count() == before + 1) f->time_list.back() = list->times[i];
+  }
+  Changed();
+}
+
 void ListForm::OpenListFile(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  std::optional<pl::ListFile> list = ReadListFileAt(path);
+  std::optional<pl::ListFile> list = ReadAnyListFile(path);
   if (!list) return;
   if (!Table().shown()) {
     const int32_t slot = Table().AddFavourite(AnsiToUtf8(list->name));
@@ -255,9 +278,13 @@ void ListForm::OpenListFile(const std::wstring& path) {
 }
 
 void ListForm::SaveListFile(const std::wstring& given) {
-  const std::wstring path = codec::Utf8ToWide(pl::ListSaveName(WideToUtf8(given)));
   const pl::Favourite* f = Table().shown();
   if (!f) return;
+  if (list_formats::IsSharedListName(WideToUtf8(given))) {
+    WriteSharedListAt(given, {f->path_list, f->name_list, f->time_list});
+    return;
+  }
+  const std::wstring path = codec::Utf8ToWide(pl::ListSaveName(WideToUtf8(given)));
   // The shown favourite is the one selected in the panel.
   pl::ListFile list{codec::Utf8ToAnsi(f->title.empty() ? "我的音乐" : f->title), 0, false, false,
                     f->path_list, f->name_list, f->time_list};
@@ -265,7 +292,9 @@ void ListForm::SaveListFile(const std::wstring& given) {
 }
 
 void ListForm::OpenListDialog(int32_t mode) {
-  if (mode == 0 || mode == 1) TellPath(host::HM_LIST_DIALOG, "*.scj", mode);
+  // The host puts "列表文件|" in front; the other pairs follow in the dialog's own form.
+  if (mode == 0) TellPath(host::HM_LIST_DIALOG, pl::kOpenListPatterns, mode);
+  else if (mode == 1) TellPath(host::HM_LIST_DIALOG, pl::kSaveListPatterns, mode);
 }
 
 // ---- the panel ----

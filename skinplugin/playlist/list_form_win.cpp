@@ -11,6 +11,7 @@
 #include "skinplugin/base/host_link_win.h"
 #include "skinplugin/base/plugin_config.h"
 #include "skinplugin/playlist/list_files_win.h"
+#include "skinplugin/playlist/shared_list.h"
 #include "skinplugin/skin/main_skin_win.h"
 
 namespace playlist_ui {
@@ -870,6 +871,11 @@ void ListForm::OnKey(WPARAM key) {
       ScrollTo(top_row_ + VisibleRows());
       return;
     default:
+      // The classic transport and seek keys work here as in the main window; Up and Down
+      // keep moving the selection, as in every list.
+      main_.RunClassicKey(main_logic::ClassicKey(static_cast<uint32_t>(key),
+                                                 GetKeyState(VK_CONTROL) < 0,
+                                                 GetKeyState(VK_MENU) < 0));
       return;
   }
 }
@@ -968,10 +974,10 @@ bool ListForm::RunMenuItem(int item) {
     }
     case 41:
       CloseMenus();
-      return TellPath(host::HM_LIST_DIALOG, "*.scj", 1);
+      return TellPath(host::HM_LIST_DIALOG, pl::kSaveListPatterns, 1);
     case 42:
       CloseMenus();
-      return TellPath(host::HM_LIST_DIALOG, "*.scj", 0);
+      return TellPath(host::HM_LIST_DIALOG, pl::kOpenListPatterns, 0);
     default:
       return true;  // items without an action leave the menu open
   }

@@ -28,6 +28,7 @@
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
 #include "skinplugin/playlist/favourites_panel.h"
+#include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/playlist_layout.h"
 #include "skinplugin/playlist/playlist_model.h"
 #include "skinplugin/skin/skin_bitmap_win.h"
@@ -116,6 +117,10 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   // The shown favourite moves to `position` of the order by one exchange.
   void MoveShownFavourite(int32_t position);
   void OpenListFile(const std::wstring& path);
+  // Appends the list's entries (any kind it opens) to the shown favourite.
+  void AddListFile(const std::wstring& path);
+  // A .scj file or a shared list; none when it cannot be read.
+  static std::optional<playlist_logic::ListFile> ReadAnyListFile(const std::wstring& path);
   void SaveListFile(const std::wstring& path);
   void OpenListDialog(int32_t mode);
 

@@ -107,6 +107,25 @@ TEST(DialogTexts, FiltersJoinTheDecodersTextsInSlotOrder) {
   EXPECT_EQ(dialogs::ListFilter("LIST", "*.scj"), "LIST|*.scj");
 }
 
+TEST(DialogTexts, OpenDialogsOfferListFilesBesideMedia) {
+  EXPECT_EQ(dialogs::ListPatterns("*.scj"), "*.scj;*.m3u;*.m3u8;*.pls;");
+  EXPECT_EQ(dialogs::ListPatterns(""), "*.m3u;*.m3u8;*.pls;");
+  EXPECT_EQ(dialogs::MediaAndListFilter("ALL", {"*.mp3;"}, "LIST", "*.scj;*.m3u;"),
+            "ALL|*.mp3;*.scj;*.m3u;|LIST|*.scj;*.m3u;");
+  struct Case {
+    const char* name;
+    const char* skin_filter;
+    bool list;
+  };
+  const Case cases[] = {
+      {"C:\a\b.M3U8", "*.scj", true}, {"x.pls", "", true},       {"x.m3u", "*.scj", true},
+      {"C:\y.SCJ", "*.scj", true},     {"C:\y.scj", "", false},  {"a.mp3", "*.scj", false},
+      {".scj", "*.scj", false},         {"list.scjx", "*.scj", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dialogs::IsListFileName(c.name, c.skin_filter), c.list) << c.name;
+}
+
 TEST(DialogTexts, SystemFilterAndChosenFiles) {
   using namespace std::string_literals;
   EXPECT_EQ(dialogs::SystemFilter(L"All|*.mp3;*.ogg;"), L"All\0*.mp3;*.ogg;\0\0"s);

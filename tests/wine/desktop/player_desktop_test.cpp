@@ -530,4 +530,32 @@ TEST_F(DesktopPlayer, SongHintIsMadeAtTheFirstSongInTheStoredColours) {
   EndPlayer();
 }
 
+// While a song plays the main tray icon's tip names it; stopped, the tip is the idle one again.
+TEST_F(DesktopPlayer, TrayTipNamesThePlayingSong) {
+  TaskbarStandIn taskbar(kBottomBar, kBottomArea);
+  ASSERT_TRUE(folder_.Write(L"song.mp3", "RIFF....media"));
+  ASSERT_TRUE(wt::IniWrite(Ini(), "PLAYER", "qd_icon_check", "1"));
+  AddPlugin(kSkinDouble, L"skin.dll", "state=1\r\n");
+  AddPlugin(kDecoderDouble, L"decoder.dll",
+            "filter=*.mp3;\r\ndis_name=" + Ansi("晴天") + "\r\ntime=000:01,004:29,1,269\r\n");
+  Start();
+  WaitStartUp(L"skin.dll");
+  const auto tip_set = [&](const std::wstring& tip) {
+    return wt::WaitUntil([&] {
+      for (const NotifyCall& c : taskbar.Calls())
+        if (c.action == NIM_MODIFY && c.id == 1 && c.tip == tip) return true;
+      return false;
+    }, 8000, 50);
+  };
+  const ATOM atom = GlobalAddAtomA((BaseAnsi() + "song.mp3").c_str());
+  ASSERT_NE(atom, 0);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(host_, host::HM_PLAY_PATH, atom, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_TRUE(tip_set(L"\u6674\u5929 - Sonarelle")) << "the tip does not name the song";
+  taskbar.ClearCalls();
+  ASSERT_TRUE(SendMessageTimeoutW(host_, host::HM_STOP, 0, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_TRUE(tip_set(wt::Utf8ToWide("SONARELLE 任务栏图标"))) << "the idle tip is not back";
+  EndPlayer();
+}
+
 }  // namespace

@@ -46,9 +46,10 @@ TEST_F(DialogTest, OpeningThreeFilesWhoseFirstNoDecoderTakesAppendsTheOthersAndP
   const size_t s = LogSize(kSkin), d = LogSize(kDec);
   ASSERT_TRUE(PostMessageW(host_, HM_OPEN_FILES, 0, 0));
   Answer(L"\"a.xyz\" \"b.mp3\" \"c.mp3\"");
-  // Lowered before the dialog, restored after it (nothing was on top).
+  // The skin's list kind asked for the dialog's filter; lowered before the dialog, restored
+  // after it (nothing was on top).
   EXPECT_EQ(CallsAfter(kSkin, s, "add_file", 2),
-            (std::vector<std::string>{"set_top|0", "add_file|" + b + "|Named|0",
+            (std::vector<std::string>{"get_list_filter", "set_top|0", "add_file|" + b + "|Named|0",
                                       "add_file|" + c + "|Named|0", "set_top|0"}));
   for (const std::string& call : CallsSince(kDec, d)) {
     EXPECT_NE(call.rfind("play_file", 0), 0u) << call;
@@ -64,12 +65,13 @@ TEST_F(DialogTest, OpeningFilesReplacesTheListWithTheFirstAndPlaysIt) {
   ASSERT_TRUE(PostMessageW(host_, WM_COMMAND, cmd::kOpenFiles, 0));
   Answer(L"\"b.mp3\" \"c.mp3\"");
   const auto skin = CallsAfter(kSkin, s, "add_file", 2);
-  ASSERT_EQ(skin.size(), 6u);
+  ASSERT_EQ(skin.size(), 7u);
+  EXPECT_EQ(skin[0], "get_list_filter");
   // Into the temporary favourite, never over the one shown.
-  EXPECT_EQ(skin[1], "create_new_scj|" + wt::WideToAnsi(wt::Utf8ToWide("临时收藏夹")));
-  EXPECT_EQ(skin[2], "add_file|" + b + "|Named|1");
-  EXPECT_EQ(skin[3], "get_dis_name|" + b);  // the start, after the list was replaced
-  EXPECT_EQ(skin[4], "add_file|" + c + "|Named|0");
+  EXPECT_EQ(skin[2], "create_new_scj|" + wt::WideToAnsi(wt::Utf8ToWide("临时收藏夹")));
+  EXPECT_EQ(skin[3], "add_file|" + b + "|Named|1");
+  EXPECT_EQ(skin[4], "get_dis_name|" + b);  // the start, after the list was replaced
+  EXPECT_EQ(skin[5], "add_file|" + c + "|Named|0");
   EXPECT_EQ(wt::CountCalls(Log(kDec), "play_file"), 1u);
   EXPECT_EQ(wt::FindCall(Log(kDec), "play_file")->args, std::vector<std::string>{b});
   EndPlayer();
@@ -85,7 +87,7 @@ TEST_F(DialogTest, ACancelledDialogRestoresTheTopmostStates) {
   ASSERT_TRUE(PostMessageW(host_, HM_ADD_FILES, 0, 0));
   Answer(L"");
   EXPECT_EQ(CallsAfter(kSkin, s, "set_top", wt::CountCalls(Log(kSkin), "set_top") + 2),
-            (std::vector<std::string>{"set_top|0", "set_top|1"}));
+            (std::vector<std::string>{"get_list_filter", "set_top|0", "set_top|1"}));
   EXPECT_EQ(CallsAfter(kDec, d, "get_windows_zt", wt::CountCalls(Log(kDec), "get_windows_zt") + 1),
             (std::vector<std::string>{"set_top|0", "get_windows_zt", "set_top|1"}));
   EndPlayer();

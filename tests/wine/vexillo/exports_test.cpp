@@ -108,7 +108,7 @@ TEST_F(VexilloTest, CreateMakesTwoParkedWindowsThatFreeDestroys) {
   const HWND list = ListWindow();
   ASSERT_NE(main, nullptr);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(wt::WindowText(main), L"SonarelleVantor");
+  EXPECT_EQ(wt::WindowText(main), L"Sonarelle");
   // A skinned window draws its own title bar: no caption, no border.
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   EXPECT_TRUE(style & WS_POPUP);

@@ -477,7 +477,10 @@ TEST_F(FavouritesTest, ListDialogRequestsCarryTheFilter) {
   ASSERT_EQ(sent.size(), 2u) << "modes other than 0 and 1 send nothing";
   EXPECT_EQ(sent[0].lparam, 0);
   EXPECT_EQ(sent[1].lparam, 1);
-  for (const HostMessage& m : sent) EXPECT_EQ(m.text, "*.scj");
+  // Opening offers every list kind other players share; saving offers .m3u8 and .pls too.
+  EXPECT_EQ(sent[0].text,
+            "*.scj;*.m3u;*.m3u8;*.pls|M3U (*.m3u;*.m3u8)|*.m3u;*.m3u8|PLS (*.pls)|*.pls");
+  EXPECT_EQ(sent[1].text, "*.scj|M3U8 (*.m3u8)|*.m3u8|PLS (*.pls)|*.pls");
   EXPECT_STREQ(lib().Export<text_query_fn>("get_list_filter")(), "*.scj");
 }
 

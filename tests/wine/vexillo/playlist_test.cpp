@@ -291,7 +291,9 @@ TEST_F(PlaylistTest, TheFiveMenusSendTheirMessages) {
   } cases[] = {
       {0, 0, host::HM_CMD_OPEN_URL, 0, ""},   {0, 1, host::HM_ADD_FOLDER, 0, ""},
       {0, 2, host::HM_ADD_FILES, 0, ""},      {3, 1, host::HM_CMD_FILE_INFO, 0, ""},
-      {4, 1, host::HM_LIST_DIALOG, 1, "*.scj"}, {4, 2, host::HM_LIST_DIALOG, 0, "*.scj"},
+      {4, 1, host::HM_LIST_DIALOG, 1, "*.scj|M3U8 (*.m3u8)|*.m3u8|PLS (*.pls)|*.pls"},
+      {4, 2, host::HM_LIST_DIALOG, 0,
+       "*.scj;*.m3u;*.m3u8;*.pls|M3U (*.m3u;*.m3u8)|*.m3u;*.m3u8|PLS (*.pls)|*.pls"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "menu " << c.menu + 1 << " item " << c.item + 1);
