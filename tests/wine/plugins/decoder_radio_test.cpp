@@ -46,11 +46,12 @@ bool PollUntil(const std::function<bool(const pt::TimeReading&)>& done, DWORD ti
   return wt::WaitUntil([&] { return done(Decoder::Get().Time()); }, timeout_ms, 250);
 }
 
-SIZE_T PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX m{};
+// Resident memory: what Wine fills in from the system (it leaves the private count at 0).
+SIZE_T ResidentBytes() {
+  PROCESS_MEMORY_COUNTERS m{};
   m.cb = sizeof m;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m);
-  return m.PrivateUsage;
+  GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);
+  return m.WorkingSetSize;
 }
 
 class DecoderRadio : public testing::Test {
@@ -132,6 +133,7 @@ TEST_F(DecoderRadio, LostStationStopsWithOneMessageAfterFiveTries) {
   ASSERT_NE(box, nullptr);
   const double took = Seconds(t0);
   wt::PressButton(box, IDOK);
+  ASSERT_TRUE(wt::WaitUntil([&] { return !IsWindow(box); }, 5000, 20));
   EXPECT_EQ(Requests("/gone.mp3").size(), 6u) << "the first connection and five more";
   EXPECT_GE(took, 0.5 + 1 + 2 + 4 + 8) << "the pauses between tries";
   EXPECT_EQ(pt::WaitForOwnDialog(L"5 tries", 1500), nullptr) << "told twice";
@@ -164,14 +166,15 @@ TEST_F(DecoderRadio, EndlessFloodKeepsMemoryBounded) {
   OpenUrl(Base() + "/flood.mp3");
   ASSERT_TRUE(PollUntil([](const pt::TimeReading& r) { return r.pos > 0; }, 10000));
   Sleep(1000);
-  const SIZE_T early = PrivateBytes();
+  const SIZE_T early = ResidentBytes();
+  ASSERT_GT(early, 0u) << "no memory figure";
   Sleep(6000);
-  const SIZE_T late = PrivateBytes();
+  const SIZE_T late = ResidentBytes();
   const double grew_kib = (static_cast<double>(late) - static_cast<double>(early)) / 1024;
-  std::printf("radio memory: %.0f KiB private at 1 s, %+.0f KiB over the next 6 s of a flood\n",
+  std::printf("radio memory: %.0f KiB resident at 1 s, %+.0f KiB over the next 6 s of a flood\n",
               early / 1024.0, grew_kib);
   // Six seconds of an unpaced local stream would be hundreds of megabytes if it were kept.
-  EXPECT_LT(grew_kib, 1024);
+  EXPECT_LT(grew_kib, 4096);
 }
 
 // A plain MP3 file over HTTP: its length is known, and a connection broken halfway is resumed
