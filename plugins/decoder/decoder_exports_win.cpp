@@ -73,8 +73,9 @@ void TellAside(const wchar_t* text) {
 // the device once the stream is ready.
 void OpenAddress(const char* address) {
   Decoder& d = D();
-  d.player.Stop();
+  // The station first: a playback thread waiting on its buffer is woken by it.
   d.radio.Stop();
+  d.player.Stop();
   d.path = address ? address : "";
   d.facts = quor::MediaFacts{};
   d.radio.Open(d.path, &d.facts.error);
@@ -125,8 +126,8 @@ void __stdcall set_stop() {
 void __stdcall play_file(const char* path) {
   Decoder& d = D();
   if (path && quor::net::IsStationFileName(path)) return OpenAddress(path);
-  d.player.Stop();
   d.radio.Stop();
+  d.player.Stop();
   d.path = path ? path : "";
   std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
   if (!src) return;

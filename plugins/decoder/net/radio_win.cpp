@@ -265,7 +265,8 @@ class Feeder {
 
   // Plays one connection until it ends. True when the body ended where its length said.
   enum class End { Complete, Dropped, Cancelled, Failed };
-  End Pump(Response& r, bool resumed) {
+  // `discard`: body bytes already played, sent again by a server that cannot resume.
+  End Pump(Response& r, bool resumed, uint64_t discard) {
     Station& s = *s_;
     IcyStream icy(r.metaint);
     synced_ = resumed;
@@ -283,19 +284,30 @@ class Feeder {
       if (got == 0)
         return body_length_ && body_done_ + got_here >= body_length_ ? End::Complete : End::Dropped;
       got_here += got;
+      if (body_length_) bytes_done_ = std::max(bytes_done_, body_done_ + got_here);
+      DWORD from = 0;
+      if (discard > 0) {
+        from = static_cast<DWORD>(std::min<uint64_t>(discard, got));
+        discard -= from;
+        if (from == got) continue;
+      }
       if (got_here >= kSteadyBytes) steady_ = true;
       audio.clear();
-      if (!icy.Feed(buf, got, &audio)) {
+      if (!icy.Feed(buf + from, got - from, &audio)) {
         s.Fail("the station sends damaged metadata", kTellDamaged);
         return End::Failed;
       }
       if (auto t = icy.TakeTitle()) s.SetTitle(*t);
       if (!Take(audio)) return s.cancelled ? End::Cancelled : End::Failed;
       MaybeReady();
-      if (body_length_) bytes_done_ = body_done_ + got_here;
     }
   }
-  void BodyEnded() { body_done_ = bytes_done_; }
+  // A new connection whose body starts at byte `from` of the whole.
+  void Reconnected(uint64_t from, bool seamless) {
+    body_done_ = from;
+    if (!seamless) bytes_done_ = skipped_ = 0;
+  }
+  bool synced() const { return synced_; }
   uint64_t bytes_done() const { return bytes_done_; }
   bool steady() const { return steady_; }
   void ClearSteady() { steady_ = false; }
@@ -451,9 +463,10 @@ void Run(const std::shared_ptr<Station>& sp) {
   if (file) feeder.SetLength(r.length);
   const Url where = r.url;
   bool resumed = false;
+  uint64_t discard = 0;
   int tries = 0;
   for (;;) {
-    const Feeder::End end = feeder.Pump(r, resumed);
+    const Feeder::End end = feeder.Pump(r, resumed, discard);
     r.h.Close();
     if (end == Feeder::End::Cancelled || end == Feeder::End::Failed) break;
     if (end == Feeder::End::Complete) {
@@ -468,12 +481,16 @@ void Run(const std::shared_ptr<Station>& sp) {
       std::optional<int> wait = BackoffMs(++tries);
       if (!wait) break;
       if (!s.Sleep(*wait)) break;
-      const uint64_t from = resumable ? feeder.bytes_done() : 0;
+      // A file goes on at the byte where it broke off (asked for, or read past) once its frames
+      // were found; a live stream starts anew.
+      const bool seamless = file && feeder.synced();
+      const uint64_t from = resumable && seamless ? feeder.bytes_done() : 0;
       if (Get(s, session, where, from, &r) == Outcome::Ok && (!resumable || from == 0 || r.status == 206)) {
         back = true;
         feeder.ClearSteady();
-        feeder.BodyEnded();
-        resumed = resumable && from > 0;
+        discard = seamless ? feeder.bytes_done() - from : 0;
+        feeder.Reconnected(from, seamless);
+        resumed = seamless;
       }
     }
     if (s.cancelled) break;
