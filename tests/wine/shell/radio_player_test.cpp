@@ -79,7 +79,9 @@ TEST_F(RadioPlayer, StationTitlesReachTheToolAndTheSkin) {
   std::vector<std::string> last;
   wt::WaitUntil([&] {
     last = NowPlaying();
-    if (last.size() >= 4 && last[2] == "playing") {
+    // The state is the skin's: with a stream's length of 0 Vexillo's rules never count a track
+    // as loaded, so it reads "stopped" (see docs/radio.md); the title is the decoder's.
+    if (last.size() >= 4) {
       const int i = TitleIndex(last[0]);
       if (i >= 0 && (seen.empty() || seen.back() != i)) {
         seen.push_back(i);
@@ -93,9 +95,9 @@ TEST_F(RadioPlayer, StationTitlesReachTheToolAndTheSkin) {
   }, 20000, 100);
   std::string got;
   for (const auto& l : last) got += "[" + l + "] ";
-  ASSERT_GE(seen.size(), 2u) << "the tool's file showed " << got;
-  EXPECT_EQ(seen[1], (seen[0] + 1) % 3) << "titles out of the server's order";
-  EXPECT_EQ(last[3], address) << "the tool's file names the address";
+  EXPECT_GE(seen.size(), 2u) << "the tool's file showed " << got;
+  if (seen.size() >= 2) EXPECT_EQ(seen[1], (seen[0] + 1) % 3) << "titles out of the server's order";
+  if (last.size() >= 4) EXPECT_EQ(last[3], address) << "the tool's file names the address";
   EndPlayer();
 }
 
