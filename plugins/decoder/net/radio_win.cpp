@@ -42,7 +42,8 @@ const wchar_t kTellUnreachable[] = L"无法连接到该网络地址。\nThe addr
 const wchar_t kTellNoStation[] =
     L"电台列表中没有可以连接的 http:// 或 https:// 地址。\nThe station file lists no http:// or https:// stream that can be reached.";
 
-std::wstring Wide(const std::string& utf8) { return codec::Utf8ToWide(utf8); }
+// Addresses come from the shell in the ANSI code page.
+std::wstring Wide(const std::string& ansi) { return codec::AnsiToWide(ansi); }
 
 bool ValidUtf8(const std::string& s) {
   return s.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(),

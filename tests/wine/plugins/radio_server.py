@@ -9,6 +9,7 @@ ways broken or hostile ones do. Started and stopped by scripts/test.d/41-wine-ra
 Binds to a free port on 127.0.0.1, writes the port to PORT_FILE, and appends one line per
 request to LOG_FILE: "<path> range=<Range header> icy=<Icy-MetaData header>".
 """
+import os
 import socket
 import sys
 import threading
@@ -177,6 +178,5 @@ server = ThreadingHTTPServer(('127.0.0.1', 0), Handler)
 server.daemon_threads = True
 with open(PORT_FILE + '.tmp', 'w') as f:
     f.write(str(server.server_address[1]))
-import os
 os.rename(PORT_FILE + '.tmp', PORT_FILE)
 server.serve_forever()
