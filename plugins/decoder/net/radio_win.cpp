@@ -11,6 +11,7 @@
 #include "common/text_codec_win.h"
 #include "plugins/decoder/mp3_format.h"
 #include "plugins/decoder/net/byte_ring.h"
+#include "plugins/decoder/net/frame_gate.h"
 #include "plugins/decoder/net/icy_stream.h"
 #include "plugins/decoder/net/net_rules.h"
 
@@ -245,21 +246,6 @@ bool PlainlyNotMp3(const std::string& content_type) {
   return false;
 }
 
-// Finds where the frames start in the first bytes of a connection: a header that the next
-// frame's header confirms.
-std::optional<std::pair<size_t, Mp3Header>> FindSync(const std::vector<uint8_t>& b) {
-  for (size_t i = 0; i + 4 <= b.size(); ++i) {
-    auto h = ParseMp3Header(b.data() + i);
-    if (!h) continue;
-    const size_t next = i + static_cast<size_t>(h->frame_bytes);
-    if (next + 4 > b.size()) return std::nullopt;  // wait for more
-    auto h2 = ParseMp3Header(b.data() + next);
-    if (h2 && h2->sample_rate == h->sample_rate && h2->channels == h->channels)
-      return std::make_pair(i, *h);
-  }
-  return std::nullopt;
-}
-
 class Feeder {
  public:
   explicit Feeder(std::shared_ptr<Station> s) : s_(std::move(s)) {}
@@ -270,10 +256,12 @@ class Feeder {
   End Pump(Response& r, bool resumed, uint64_t discard) {
     Station& s = *s_;
     IcyStream icy(r.metaint);
-    synced_ = resumed;
-    head_.clear();
-    id3_checked_ = resumed;
-    id3_skip_ = 0;
+    if (!resumed) {
+      gate_.Restart();
+      head_.clear();
+      id3_checked_ = false;
+      id3_skip_ = 0;
+    }
     uint64_t got_here = 0;
     std::vector<uint8_t> audio;
     audio.reserve(32 * 1024);
@@ -306,9 +294,12 @@ class Feeder {
   // A new connection whose body starts at byte `from` of the whole.
   void Reconnected(uint64_t from, bool seamless) {
     body_done_ = from;
-    if (!seamless) bytes_done_ = skipped_ = 0;
+    if (!seamless) {
+      bytes_done_ = skipped_ = 0;
+      counted_lead_ = false;
+    }
   }
-  bool synced() const { return synced_; }
+  bool synced() const { return gate_.first().has_value(); }
   uint64_t bytes_done() const { return bytes_done_; }
   bool steady() const { return steady_; }
   void ClearSteady() { steady_ = false; }
@@ -316,58 +307,47 @@ class Feeder {
   void MaybeReadyAtEnd() { MaybeReady(true); }
 
  private:
-  // Audio bytes of the connection into the ring: past an ID3v2 tag, from the first frame.
+  // Audio bytes of the connection into the ring: past an ID3v2 tag, whole frames only.
   bool Take(const std::vector<uint8_t>& audio) {
     Station& s = *s_;
-    size_t at = 0;
-    if (synced_) return s.ring.Write(audio.data(), audio.size());
-    while (at < audio.size()) {
-      if (id3_skip_ > 0) {
-        const size_t k = static_cast<size_t>(std::min<uint64_t>(id3_skip_, audio.size() - at));
-        id3_skip_ -= k;
-        at += k;
-        continue;
-      }
-      head_.insert(head_.end(), audio.begin() + static_cast<std::ptrdiff_t>(at), audio.end());
-      at = audio.size();
-      if (!id3_checked_) {
-        if (head_.size() < 10) return true;
-        id3_checked_ = true;
-        const uint64_t tag = Id3v2Size(head_.data(), head_.size());
-        if (tag > 0) {
-          if (tag <= head_.size()) {
-            head_.erase(head_.begin(), head_.begin() + static_cast<std::ptrdiff_t>(tag));
-          } else {
-            id3_skip_ = tag - head_.size();
-            head_.clear();
-          }
-          skipped_ += tag;
-          continue;
-        }
-      }
+    if (!id3_checked_) {
+      // The first ten bytes say whether a tag comes first.
+      head_.insert(head_.end(), audio.begin(), audio.end());
+      if (head_.size() < 10) return true;
+      id3_checked_ = true;
+      id3_skip_ = Id3v2Size(head_.data(), head_.size());
+      skipped_ += id3_skip_;
+      std::vector<uint8_t> rest;
+      rest.swap(head_);
+      return Take(rest);
     }
-    if (id3_skip_ > 0 || !id3_checked_) return true;
-    auto sync = FindSync(head_);
-    if (!sync) {
-      if (head_.size() > kMaxSyncSearch) {
-        s.Fail("not an MP3 stream", kTellNotMp3);
-        return false;
-      }
-      return true;
+    const uint8_t* p = audio.data();
+    size_t n = audio.size();
+    if (id3_skip_ > 0) {
+      const size_t k = static_cast<size_t>(std::min<uint64_t>(id3_skip_, n));
+      id3_skip_ -= k;
+      p += k;
+      n -= k;
     }
-    if (!first_) first_ = sync->second;
-    skipped_ += sync->first;
-    synced_ = true;
-    const bool ok = s.ring.Write(head_.data() + sync->first, head_.size() - sync->first);
-    head_.clear();
-    head_.shrink_to_fit();
-    return ok;
+    frames_.clear();
+    gate_.Feed(p, n, &frames_);
+    if (!gate_.first()) {
+      if (gate_.dropped() <= kMaxSyncSearch) return true;
+      s.Fail("not an MP3 stream", kTellNotMp3);
+      return false;
+    }
+    if (!counted_lead_) {
+      counted_lead_ = true;
+      skipped_ += gate_.dropped();
+    }
+    return frames_.empty() || s.ring.Write(frames_.data(), frames_.size());
   }
 
   void MaybeReady(bool at_end = false) {
-    if (made_ || !first_) return;
+    if (made_ || !gate_.first()) return;
+    const Mp3Header* first = &*gate_.first();
     Station& s = *s_;
-    const size_t per_second = static_cast<size_t>(first_->bitrate_kbps) * 125;
+    const size_t per_second = static_cast<size_t>(first->bitrate_kbps) * 125;
     const size_t want = std::min(per_second * kPrebufferMs / 1000, s.ring.capacity() * 3 / 4);
     if (!at_end && s.ring.Buffered() < want) return;
     made_ = true;
@@ -375,7 +355,7 @@ class Feeder {
     if (body_length_ > skipped_ && per_second > 0)
       length_ms = static_cast<uint32_t>((body_length_ - skipped_) * 1000 / per_second);
     auto inner = OpenMp3Stream(std::make_unique<RingBytes>(s_, per_second * kRebufferMs / 1000),
-                               *first_, length_ms);
+                               *first, length_ms);
     if (!inner) {
       s.Fail("the system has no MP3 codec", kTellNotMp3);
       return;
@@ -383,10 +363,10 @@ class Feeder {
     MediaFacts f;
     f.ok = true;
     f.kind = "MP3";
-    f.rate = first_->sample_rate;
-    f.channels = first_->channels;
+    f.rate = first->sample_rate;
+    f.channels = first->channels;
     f.bits = 16;
-    f.kbps = first_->bitrate_kbps;
+    f.kbps = first->bitrate_kbps;
     f.length_ms = length_ms;
     std::lock_guard<std::mutex> g(s.lock);
     f.title_ansi = s.title;
@@ -395,10 +375,10 @@ class Feeder {
   }
 
   std::shared_ptr<Station> s_;
-  std::vector<uint8_t> head_;
-  bool synced_ = false, id3_checked_ = false, made_ = false, steady_ = false;
+  FrameGate gate_;
+  std::vector<uint8_t> head_, frames_;
+  bool id3_checked_ = false, counted_lead_ = false, made_ = false, steady_ = false;
   uint64_t id3_skip_ = 0, skipped_ = 0, body_length_ = 0, body_done_ = 0, bytes_done_ = 0;
-  std::optional<Mp3Header> first_;
 };
 
 // The first address that answers with audio, after station files are opened (one level deep).
@@ -507,7 +487,7 @@ void Run(const std::shared_ptr<Station>& sp) {
 
 HMODULE ThisModule() {
   HMODULE m = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCWSTR>(&ThisModule), &m);
   return m;
 }
