@@ -11,6 +11,7 @@
 #include "common/text_codec_win.h"
 #include "plugins/decoder/decoder_dialogs_win.h"
 #include "plugins/decoder/decoder_texts.h"
+#include "plugins/decoder/net/radio_win.h"
 #include "plugins/decoder/player_win.h"
 #include "plugins/decoder/sources_win.h"
 
@@ -23,8 +24,11 @@ HINSTANCE g_module = nullptr;
 
 constexpr const char kNoDevice[] = "no audio device";
 
+void TellAside(const wchar_t* text);
+
 struct Decoder {
   quor::Player player;
+  quor::net::Radio radio{TellAside};
   std::string path;
   quor::MediaFacts facts;
   int volume = 100;
@@ -65,6 +69,29 @@ void TellAside(const wchar_t* text) {
   }).detach();
 }
 
+// Addresses and station files: the network thread connects and buffers; the next poll starts
+// the device once the stream is ready.
+void OpenAddress(const char* address) {
+  Decoder& d = D();
+  // The station first: a playback thread waiting on its buffer is woken by it.
+  d.radio.Stop();
+  d.player.Stop();
+  d.path = address ? address : "";
+  d.facts = quor::MediaFacts{};
+  d.radio.Open(d.path, &d.facts.error);
+}
+
+void TellNoDeviceOnce();
+
+void StartStreamWhenReady() {
+  Decoder& d = D();
+  if (!d.radio.Active() || d.player.State() != PlayState::Idle) return;
+  std::unique_ptr<quor::PcmSource> src = d.radio.TakeSource(&d.facts);
+  if (!src) return;
+  d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
+  if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
+}
+
 void TellNoDeviceOnce() {
   Decoder& d = D();
   if (d.told_no_device) return;
@@ -92,11 +119,14 @@ void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {}
 
 void __stdcall set_stop() {
   Decoder& d = D();
+  d.radio.Stop();
   d.player.Stop();
 }
 
 void __stdcall play_file(const char* path) {
   Decoder& d = D();
+  if (path && quor::net::IsStationFileName(path)) return OpenAddress(path);
+  d.radio.Stop();
   d.player.Stop();
   d.path = path ? path : "";
   std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
@@ -105,15 +135,7 @@ void __stdcall play_file(const char* path) {
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
-// Addresses are declined, and the user is told: nothing plays, the length stays "000:00".
-void __stdcall open_URL(const char* address) {
-  Decoder& d = D();
-  d.player.Stop();
-  d.path = address ? address : "";
-  d.facts = quor::MediaFacts{};
-  d.facts.error = "network addresses are not played by this decoder";
-  TellAside(L"此解码器不播放网络地址。\nThis decoder does not play network addresses; open a file instead.");
-}
+void __stdcall open_URL(const char* address) { OpenAddress(address); }
 
 void __stdcall set_play() {
   Decoder& d = D();
@@ -125,6 +147,7 @@ void __stdcall set_pause() { D().player.Pause(); }
 void __stdcall get_time(const char** time_text, const char** len_text, int32_t* pos,
                         int32_t* len) {
   Decoder& d = D();
+  StartStreamWhenReady();
   const PlayState s = d.player.State();
   const bool loaded = d.facts.ok && s != PlayState::NoDevice;
   const uint32_t length = loaded ? d.facts.length_ms : 0;
@@ -174,6 +197,13 @@ void __stdcall fast_n(int32_t seconds, int32_t forward) {
 void __stdcall get_dis_name(const char* path, const char** name, const char** other) {
   Decoder& d = D();
   if (!path) return;
+  if (d.radio.Owns(path) && !d.radio.Name().empty()) {
+    d.dis_name = d.radio.Name();
+    d.dis_other = d.radio.Failure();
+    if (name) *name = d.dis_name.c_str();
+    if (other) *other = d.dis_other.c_str();
+    return;
+  }
   quor::MediaFacts f = quor::ProbeFile(path);
   std::string tagged = quor::TagDisplayName(f.title_ansi, f.artist_ansi);
   d.dis_name = tagged.empty() ? AnsiBaseName(path) : tagged;
@@ -196,7 +226,10 @@ void __stdcall fileinfo(const char* path) {
   quor::ShowFileInfo(path, f, d.player.State() == PlayState::NoDevice);
 }
 
-void __stdcall player_free() { D().player.Stop(); }
+void __stdcall player_free() {
+  D().radio.Stop();
+  D().player.Stop();
+}
 
 }  // extern "C"
 

@@ -115,6 +115,7 @@ uint32_t Player::PositionMs() {
   // Until the last buffer has played, stay short of the length: the skin takes a position
   // within two units of the length as the end of the track.
   const uint64_t pos = base_ms_ + played_ms;
+  if (length_ms_ == 0) return static_cast<uint32_t>(pos);  // a live stream has no end
   return static_cast<uint32_t>(std::min<uint64_t>(pos, length_ms_ > 3 ? length_ms_ - 3 : 0));
 }
 

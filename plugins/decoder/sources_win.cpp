@@ -84,7 +84,7 @@ class WavSource : public PcmSource {
 // Layer III through the system's MP3 codec: whole frames in, 16-bit PCM out.
 class Mp3Source : public PcmSource {
  public:
-  Mp3Source(std::unique_ptr<FileBytes> file, const Mp3Info& info)
+  Mp3Source(std::unique_ptr<ByteSource> file, const Mp3Info& info)
       : file_(std::move(file)), info_(info), cursor_(info.audio_offset) {}
   ~Mp3Source() override { CloseStream(); }
 
@@ -222,7 +222,7 @@ class Mp3Source : public PcmSource {
     return false;
   }
 
-  std::unique_ptr<FileBytes> file_;
+  std::unique_ptr<ByteSource> file_;
   Mp3Info info_;
   uint64_t cursor_;
   HACMSTREAM stream_ = nullptr;
@@ -309,6 +309,20 @@ std::unique_ptr<PcmSource> OpenSource(const std::string& ansi_path, MediaFacts* 
     facts->error = "the system has no MP3 codec";
     return nullptr;
   }
+  return src;
+}
+
+std::unique_ptr<PcmSource> OpenMp3Stream(std::unique_ptr<ByteSource> bytes, const Mp3Header& first,
+                                         uint32_t length_ms) {
+  Mp3Info info;
+  info.ok = true;
+  info.first = first;
+  info.audio_offset = 0;
+  info.audio_end = UINT64_MAX;
+  info.length_ms = length_ms;
+  info.average_kbps = first.bitrate_kbps;
+  auto src = std::make_unique<Mp3Source>(std::move(bytes), info);
+  if (!src->OpenStream()) return nullptr;
   return src;
 }
 

@@ -55,4 +55,9 @@ MediaFacts ProbeFile(const std::string& ansi_path);
 // A source ready to play, or null (with facts->error set) when the file cannot be played.
 std::unique_ptr<PcmSource> OpenSource(const std::string& ansi_path, MediaFacts* facts);
 
+// MP3 read in order from bytes that arrive (a network stream) starting at a frame like `first`;
+// null when the system has no MP3 codec.
+std::unique_ptr<PcmSource> OpenMp3Stream(std::unique_ptr<ByteSource> bytes, const Mp3Header& first,
+                                         uint32_t length_ms);
+
 }  // namespace quor

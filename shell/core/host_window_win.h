@@ -72,6 +72,8 @@ class Tquorplayer : public HostState {
   // Switches the playback poll (Timer2) and re-evaluates Timer1.
   void SetTimer2(bool on);
   void Timer2Timer();
+  // A station's title changes while it plays: the decoder's new name goes to the skin and tools.
+  void FollowStreamName(HMODULE dec);
   // While nothing plays and Timer1 feeds the tools: feed them now (something they are given
   // changed). Otherwise nothing.
   void FeedToolsIfIdle();

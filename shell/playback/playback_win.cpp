@@ -111,12 +111,22 @@ void Tquorplayer::Timer2Timer() {
   // follows reads whatever is current now.
   skin = CurrentSkin();
   dec = CurrentDecoder();
+  FollowStreamName(dec);
   skin::read_player_zt(skin, player_state);
   ShowSongInTray(player_state == 3 ? std::string() : cur_dis_name);
   const bool full_screen = decoder::get_windows_zt(dec) != 0;
   const int32_t volume = skin::get_vol(skin);
   const bool visible = decoder::get_formvisible(dec) != 0;
   NotifyTools(r.time_text, r.len_text, full_screen, player_state, volume, visible);
+}
+
+void Tquorplayer::FollowStreamName(HMODULE dec) {
+  if (cur_path.find("://") == std::string::npos || !plugin::Has(dec, "get_dis_name")) return;
+  std::string name, other;
+  if (!decoder::get_dis_name(dec, cur_path, name, other) || name.empty() || name == cur_dis_name)
+    return;
+  cur_dis_name = name;
+  skin::get_dis_name(CurrentSkin(), cur_path, name, other);
 }
 
 void Tquorplayer::FeedToolsIfIdle() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "common/host_protocol.h"
@@ -103,9 +104,13 @@ void __stdcall set_position(const char* time_text, const char* length_text, int3
   });
 }
 
-// The three arguments are ignored and the outputs left as the caller preset them.
-void __stdcall get_dis_name(const char*, const char**, const char**) {
-  WithWindows([] { Main().NewTrack(); });
+// The outputs are left as the caller preset them. For a network address the name the caller
+// preset (the decoder's) is shown: a station's title changes while its entry stays the same.
+void __stdcall get_dis_name(const char* path, const char** name, const char**) {
+  WithWindows([&] {
+    Main().NewTrack();
+    if (path && std::strstr(path, "://") && name && *name && **name) Main().ShowLiveTitle(*name);
+  });
 }
 
 void __stdcall read_player_zt(int32_t* state) {

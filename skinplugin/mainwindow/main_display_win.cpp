@@ -104,6 +104,12 @@ void MainForm::NewTrack() {
   UpdateCaption();
 }
 
+void MainForm::ShowLiveTitle(const std::string& ansi_name) {
+  if (!link_ || !link_->PlayingName()) return;  // as NewTrack: only for an entry that plays
+  title_ = codec::AnsiToWide(ansi_name);
+  RefreshTitle();
+}
+
 int32_t MainForm::PlayerState() const { return main_logic::PlayerState(TrackLoaded(), paused_); }
 
 // ---- pieces ----

@@ -242,10 +242,10 @@ TEST(DecoderExports, EveryExportOfTheInterfaceIsThere) {
   EXPECT_STREQ(pt::Export<get_filter_fn>(lib, "get_filter")(), "*.wav;*.mp3;");
   EXPECT_EQ(pt::Export<get_windows_zt_fn>(lib, "get_windows_zt")(), 0);
   EXPECT_EQ(pt::Export<get_formvisible_fn>(lib, "get_formvisible")(), 0);
-  // An address is declined, saying so: nothing plays and the length stays unknown.
-  pt::Export<open_url_fn>(lib, "open_URL")("http://127.0.0.1:9/stream.mp3");
+  // An address of another scheme is declined, saying so: nothing plays, the length stays unknown.
+  pt::Export<open_url_fn>(lib, "open_URL")("ftp://127.0.0.1:9/stream.mp3");
   EXPECT_EQ(Decoder::Get().Time().len_text, "000:00");
-  HWND box = pt::WaitForOwnDialog(L"does not play network addresses", 5000);
+  HWND box = pt::WaitForOwnDialog(L"http:// and https:// addresses only", 5000);
   ASSERT_NE(box, nullptr) << "declined without saying so";
   wt::PressButton(box, IDOK);
 }

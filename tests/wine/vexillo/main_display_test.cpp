@@ -195,6 +195,31 @@ TEST_F(MainWindowTest, NewTrackWithoutAPlayingEntryChangesNothing) {
   EXPECT_EQ(PlayerState(), 3);
 }
 
+// A station's entry keeps its name in the list, but the title shows what the decoder names it
+// as the station's titles change (the shell passes the decoder's name for an address); a file's
+// title stays the entry's name whatever the outputs hold.
+TEST_F(MainWindowTest, StationTitleFollowsTheDecoderForAddressesOnly) {
+  ActLikeTheShell();
+  CreateAndLoad(temp().Path(L"empty"));
+  struct Row { const char* path; const char* decoder_name; const wchar_t* title; } rows[] = {
+      {"http://127.0.0.1:8000/live.mp3", "Radio - First Song", L"Radio - First Song（00:00）"},
+      {"http://127.0.0.1:8000/live.mp3", "", L"live.mp3（00:00）"},
+      {"C:\\music\\a.mp3", "Not The Entry", L"a.mp3（03:45）"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    const bool address = std::string(r.path).find("://") != std::string::npos;
+    Insert(r.path, address ? "live.mp3" : "a.mp3", true, 0);
+    SetPosition("000:00", address ? "000:00" : "003:45", 0, address ? 0 : 225);
+    Call("play");  // 2075: the shell double asks for the title with empty outputs
+    const char* name = r.decoder_name;
+    const char* other = "";
+    lib().Export<get_dis_name_fn>("get_dis_name")(r.path, &name, &other);
+    EXPECT_EQ(TitleNow().text, r.title);
+    EXPECT_STREQ(name, r.decoder_name) << "the outputs are not written";
+  }
+}
+
 // Idle means idle: a timer runs only while it has something to show.
 TEST_F(MainWindowTest, TimersRunOnlyWhileThereIsSomethingToShow) {
   ActLikeTheShell();
