@@ -37,14 +37,18 @@ BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
   return fn ? fn(ofn) : FALSE;
 }
 
-// Runs the system's open or save dialog; the chosen files (ANSI), none when cancelled.
-std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ansi, DWORD flags,
-                                       bool save) {
+// Runs the system's open or save dialog, owned by the host window with every window of the
+// thread disabled meanwhile; the chosen files (ANSI), none when cancelled or while another
+// dialog runs.
+std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& filter_ansi,
+                                       DWORD flags, bool save) {
+  ModalScope modal(host.modal);
+  if (modal.refused()) return {};
   const std::wstring filter = dialogs::SystemFilter(codec::AnsiToWide(filter_ansi));
   std::wstring answer(kAnswerRoom, L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
+  ofn.hwndOwner = host.hwnd();
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = answer.data();
@@ -106,7 +110,7 @@ void Tquorplayer::InsertFileAt(const std::string& path, int32_t row) {
 void Tquorplayer::AddFilesDialog() {
   const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
   LowerTopmost();
-  const auto files = RunFileDialog(app_, filter,
+  const auto files = RunFileDialog(*this, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -117,7 +121,7 @@ void Tquorplayer::AddFilesDialog() {
 void Tquorplayer::OpenFilesDialog() {
   const std::string filter = dialogs::MediaFilter(Ansi("所有支持的文件类型"), input_lib.filters);
   LowerTopmost();
-  const auto files = RunFileDialog(app_, filter,
+  const auto files = RunFileDialog(*this, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -150,11 +154,11 @@ void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
   if (mode != 0 && mode != 1) return;
   LowerTopmost();
   if (mode == 0) {
-    const auto files = RunFileDialog(app_, filter, 0, false);
+    const auto files = RunFileDialog(*this, filter, 0, false);
     if (!files.empty()) skin::open_list_file(CurrentSkin(), files[0]);
   } else {
     const auto files =
-        RunFileDialog(app_, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true);
+        RunFileDialog(*this, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true);
     if (!files.empty()) skin::save_list_file(CurrentSkin(), files[0]);
   }
   RestoreTopmost();

@@ -10,6 +10,7 @@
 #include "shell/core/host_window_win.h"
 #include "shell/core/profile_ini_win.h"
 #include "shell/core/single_instance_win.h"
+#include "shell/desktop/desktop_command_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
@@ -110,9 +111,12 @@ void Tquorplayer::FormShow() {
 
     config::MakeArchiveOnly(ini_path);
     const config::ProfileIni ini(ini_path);
+    // The stored entries are associated once the decoders are bound: only what a decoder's
+    // filter offers may be given to the player.
+    std::vector<std::string> stored_associations;
     if (ini.Exists()) {
       config::Pass2Hooks hooks;
-      hooks.associate = [this](const std::string& ext) { AssociateWithProgram(ext); };
+      hooks.associate = [&](const std::string& ext) { stored_associations.push_back(ext); };
       hooks.apply_hotkeys = [this] { ApplyHotkeys(); };
       config::ReadConfigPass2(ini, *this, set_form, hooks);
     } else {
@@ -122,6 +126,7 @@ void Tquorplayer::FormShow() {
 
     if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "plugins\\";
     LoadInputPlugins(input_lib.dir);
+    for (const std::string& ext : stored_associations) AssociateWithProgram(ext);
     if (auto_exc && ext_names.empty()) AssociateAtStart();
     DirChange.Activate(input_lib.dir);
     DirChange3.Activate(skins_lib.dir);
@@ -194,7 +199,13 @@ void Tquorplayer::ProgramEnd() {
   // The settings dialog is the last form created, so it is freed (and writes its keys) before
   // the host window's own destruction.
   CloseDialogs();
-  if (set_form.created) config::WriteProfile(ini_path, config::SettingsStoreWrites(set_form));
+  if (set_form.created) {
+    // The failure text is shown, never stored: the binding is tried again at the next start.
+    SettingsStore stored = set_form;
+    stored.hotkey_texts = desktop::StoredHotkeyTexts(
+        set_form.hotkey_texts, desktop.failed_bindings, desktop::AnsiHotkeyWords().failed);
+    config::WriteProfile(ini_path, config::SettingsStoreWrites(stored));
+  }
   FormDestroy();
   DirChange3.Deactivate();
   DirChange4.Deactivate();

@@ -14,6 +14,7 @@
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
 #include "shell/core/menus_win.h"
+#include "shell/core/modal_win.h"
 #include "shell/desktop/desktop_state_win.h"
 #include "shell/plugins/plugin_scan.h"
 
@@ -87,6 +88,8 @@ class Tquorplayer : public HostState {
   void InstallApplicationHook();
   void RemoveApplicationHook();
   void OnApplicationMessage(const MSG& msg);
+  // A window of the skin's or the decoder's (by the module of its top-level window's class).
+  bool IsPlayerWindow(HWND w) const;
 
   // ---- commands and menus (commands_win.cpp, file_commands_win.cpp) ----
   // The one implementation of every menu command (command_ids.h): enables the item, then runs
@@ -135,6 +138,8 @@ class Tquorplayer : public HostState {
   void ShowFolderPicker();                         // AddFolder's "浏览文件夹", modal
   // The settings dialog's skins list follows every skin-list rebuild (BuildSkinsMenu).
   void SkinsListChanged();
+  // The settings dialog's tray boxes follow the icons switched by a menu or the tray.
+  void TrayIconsChanged();
   // The keyboard of the modeless dialogs (tab, enter, escape); true when `msg` was theirs.
   bool DialogMessage(MSG* msg);
   // The program's end for the dialogs: the URL history is written when its dialog was
@@ -148,6 +153,9 @@ class Tquorplayer : public HostState {
   // The settings dialog's plug-in lists; null while the dialog does not exist.
   plugins::PluginListView* plugin_lists = nullptr;
 
+  // Modal dialogs, nested messages and the close they defer (modal_win.h).
+  ModalState modal;
+
   // Hotkey registrations, tray records and the song hint (shell/desktop).
   desktop::DesktopState desktop;
 
@@ -160,6 +168,8 @@ class Tquorplayer : public HostState {
   static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // Counts the nesting of host and application messages for `modal`.
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam, bool host);
   void OnWindowPosChanging(WINDOWPOS* pos);
   void OnDirChange(WPARAM id);
   void OnClose();
