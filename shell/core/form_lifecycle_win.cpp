@@ -136,7 +136,10 @@ void Tquorplayer::FormShow() {
 
     if (HMODULE skin = CurrentSkin(); plugin::Has(skin, "get_list_filter")) {
       const std::string filter = skin::get_list_filter(skin).value_or("");
-      if (filter.size() > 1) AssociateWithProgram(filter.substr(1));
+      if (filter.size() > 1) {
+        desktop.list_extension = filter.substr(1);
+        AssociateWithProgram(filter.substr(1));
+      }
     }
 
     const std::string file = CommandLineFile();

@@ -88,7 +88,8 @@ class Tquorplayer : public HostState {
   void InstallApplicationHook();
   void RemoveApplicationHook();
   void OnApplicationMessage(const MSG& msg);
-  // A window of the skin's or the decoder's (by the module of its top-level window's class).
+  // A window of the skin's or the decoder's: not the host or application window, not one of
+  // the shell's own dialogs (the program's classes), not a system dialog.
   bool IsPlayerWindow(HWND w) const;
 
   // ---- commands and menus (commands_win.cpp, file_commands_win.cpp) ----

@@ -5,8 +5,6 @@
 #include "shell/core/ansi_text.h"
 #include "shell/core/host_window_win.h"
 #include "shell/desktop/desktop_command_win.h"
-#include "common/guarded_call_win.h"
-#include "shell/plugins/skin_calls_win.h"
 
 namespace desktop {
 namespace {
@@ -115,11 +113,7 @@ void Tquorplayer::AssociateExtension(const std::string& extension, const std::st
                                      const std::string& description) {
   const std::string key = desktop::AssociationKey(extension);
   if (key.empty() || program.empty()) return;
-  HMODULE skin = CurrentSkin();
-  const std::string list_filter =
-      plugin::Has(skin, "get_list_filter") ? skin::get_list_filter(skin).value_or("") : "";
-  const std::string list_ext = list_filter.size() > 1 ? list_filter.substr(1) : "";
-  if (!desktop::MayAssociate(extension, input_lib.filters, list_ext)) return;
+  if (!desktop::MayAssociate(extension, input_lib.filters, desktop.list_extension)) return;
   // Every start associates the skin's list files again: the shell hears of it (and its
   // library is loaded for that) only when a value was not already there.
   bool changed = false;

@@ -42,6 +42,10 @@ struct DesktopState {
   std::array<std::string, kHotkeyCount> failed_bindings;
   bool media_keys_registered = false;
 
+  // ---- associations ----
+  // The skin's list-file extension (".scj"), once start-up has asked the skin for it.
+  std::string list_extension;
+
   // ---- tray ----
   std::array<TrayRecord, kTrayIconCount> tray;
   bool control_icons_checked = false;  // check mark of "任务栏（控制）图标"

@@ -88,9 +88,13 @@ void Tquorplayer::RemoveApplicationHook() {
 
 bool Tquorplayer::IsPlayerWindow(HWND w) const {
   const HWND root = w ? GetAncestor(w, GA_ROOT) : nullptr;
-  if (!root) return false;
+  if (!root || root == hwnd_ || root == app_) return false;
+  // The shell's own dialogs are of the program's classes; the system's dialogs of "#32770".
   const auto module = reinterpret_cast<HMODULE>(GetClassLongPtrW(root, GCLP_HMODULE));
-  return module && (module == CurrentSkin() || module == CurrentDecoder());
+  if (module == GetModuleHandleW(nullptr)) return false;
+  wchar_t cls[16] = L"";
+  GetClassNameW(root, cls, 16);
+  return lstrcmpW(cls, L"#32770") != 0;
 }
 
 void Tquorplayer::OnApplicationMessage(const MSG& msg) {

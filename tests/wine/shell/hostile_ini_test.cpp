@@ -160,7 +160,7 @@ TEST_F(HostileIni, EachRowKeepsMemoryExitAndSettingsBounded) {
     const uint64_t asked = wt::PreciseNow();
     PostMessageW(host_, host::HM_CLOSE, 0, 0);
     const bool ended = player_.WaitExit(60000);
-    const double seconds = (wt::PreciseNow() - asked) / 1e9;
+    const double seconds = (wt::PreciseNow() - asked) / 1e7;  // 100 ns units
     std::printf("[hostile ini] %-70s peak %6.1f MiB, exit %.3f s\n", row.note, peak / 1048576.0,
                 seconds);
     ASSERT_TRUE(ended) << "the player did not end";

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "common/host_protocol.h"
 #include "shell/core/command_ids.h"

@@ -250,6 +250,8 @@ TEST_F(ShellDialogs, EachMenuItemOpensItsNodeAndTheFastItemTheSecondTab) {
 // typed into a box with the real keyboard (the held ALT repeating) is what closing registers and
 // what the program stores.
 TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredOnClose) {
+  // A stored CTRL-only binding is kept as the file holds it.
+  ASSERT_TRUE(wt::IniWrite(Ini(), "xh_hotkey", "edit2", "CTRL+E"));
   StartWith("", "filter=*.mp3;\r\n");
   ASSERT_FALSE(Free(MOD_CONTROL | MOD_ALT, 'P')) << "the default binding CTRL+ALT+P is not registered";
   HWND form = OpenBy(cmd::kHotkeys, L"Tset_form");
