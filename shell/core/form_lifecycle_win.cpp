@@ -184,8 +184,12 @@ void Tquorplayer::FormClose() {
     tool::close_tool(plugins::AsModule(tool_lib.handles[i]));
 }
 
-void Tquorplayer::FormDestroy() {
-  SaveConfig();
+void Tquorplayer::FormDestroy(std::vector<config::IniWrite> writes) {
+  // SaveConfig's keys go with the dialogs' into one pass over the file.
+  const auto own = config::SaveConfigWrites(*this);
+  writes.insert(writes.end(), own.begin(), own.end());
+  config::MakeArchiveOnly(ini_path);
+  config::WriteProfile(ini_path, writes);
   if (tray_icon_checked) TrayIconItemClick();
   CloseControlIconsItemClick();
 }
@@ -199,17 +203,18 @@ void Tquorplayer::ProgramEnd() {
   if (ended_) return;
   ended_ = true;
   FormClose();
-  // The settings dialog is the last form created, so it is freed (and writes its keys) before
-  // the host window's own destruction.
-  CloseDialogs();
+  // The settings dialog is the last form created, so it is freed (and its keys come) before
+  // the host window's own; the history's keys before both, as its dialog goes first.
+  std::vector<config::IniWrite> writes = CloseDialogs();
   if (set_form.created) {
     // The failure text is shown, never stored: the binding is tried again at the next start.
     SettingsStore stored = set_form;
     stored.hotkey_texts = desktop::StoredHotkeyTexts(
         set_form.hotkey_texts, desktop.failed_bindings, desktop::AnsiHotkeyWords().failed);
-    config::WriteProfile(ini_path, config::SettingsStoreWrites(stored));
+    const auto dialog = config::SettingsStoreWrites(stored);
+    writes.insert(writes.end(), dialog.begin(), dialog.end());
   }
-  FormDestroy();
+  FormDestroy(std::move(writes));
   DirChange3.Deactivate();
   DirChange4.Deactivate();
 }

@@ -10,9 +10,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
+#include "shell/core/ini_source.h"
 #include "shell/core/menus_win.h"
 #include "shell/core/modal_win.h"
 #include "shell/desktop/desktop_state_win.h"
@@ -143,9 +145,9 @@ class Tquorplayer : public HostState {
   void TrayIconsChanged();
   // The keyboard of the modeless dialogs (tab, enter, escape); true when `msg` was theirs.
   bool DialogMessage(MSG* msg);
-  // The program's end for the dialogs: the URL history is written when its dialog was
-  // created; both modeless dialogs are freed.
-  void CloseDialogs();
+  // The program's end for the dialogs: both modeless dialogs are freed; the URL history's
+  // writes when its dialog was created (the caller writes them with the exit's other keys).
+  std::vector<config::IniWrite> CloseDialogs();
   void ShowSongHint(const std::string& path, const std::string& name);
   bool SongHintVisible();
   void SetSongHintTime(const std::string& text);
@@ -179,7 +181,8 @@ class Tquorplayer : public HostState {
 
   void FormCreate();
   void FormClose();
-  void FormDestroy();
+  // Writes `writes` (the dialogs' keys) and SaveConfig's in one pass; tray icons off.
+  void FormDestroy(std::vector<config::IniWrite> writes);
   void ReportMissingSkinPlugin();
   void AssociateWithProgram(const std::string& extension);
 

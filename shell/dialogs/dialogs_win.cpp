@@ -85,13 +85,14 @@ bool Tquorplayer::DialogMessage(MSG* msg) {
   return false;
 }
 
-void Tquorplayer::CloseDialogs() {
+std::vector<config::IniWrite> Tquorplayer::CloseDialogs() {
+  std::vector<config::IniWrite> writes;
   if (dialogs::g_open_form) {
-    config::MakeArchiveOnly(ini_path);
-    config::WriteProfile(ini_path, dialogs::g_open_form->Writes());
+    writes = dialogs::g_open_form->Writes();
     dialogs::g_open_form.reset();
   }
   dialogs::g_set_form.reset();
+  return writes;
 }
 
 }  // namespace shell

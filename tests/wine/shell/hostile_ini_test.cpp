@@ -156,6 +156,10 @@ TEST_F(HostileIni, EachRowKeepsMemoryExitAndSettingsBounded) {
       return form != nullptr;
     }, 10000);
     EXPECT_NE(form, nullptr) << "the open-URL dialog did not show";
+    // Hidden again before the exit is timed: under Xvfb, Wine waits for a window manager when
+    // the exit hides a shown window, which would be timed too.
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(form); }, 5000));
     const uint64_t peak = PeakMemory();
     const uint64_t asked = wt::PreciseNow();
     PostMessageW(host_, host::HM_CLOSE, 0, 0);
