@@ -65,8 +65,13 @@ void Tquorplayer::RunCommand(uint32_t id) {
     case kTrayIcon:
       TrayIconItemClick();
       menus.Check(kTrayIcon, tray_icon_checked);
+      TrayIconsChanged();
       break;
-    case kTrayControlIcons: ControlIconsItemClick(); break;
+    case kTrayControlIcons:
+      ControlIconsItemClick();
+      menus.Check(kTrayControlIcons, desktop.control_icons_checked);
+      TrayIconsChanged();
+      break;
     case kTraySettings: ShowSettingsDialog(2, -1); break;
     case kPluginExtra: break;
     case kOptions: ShowSettingsDialog(0, -1); break;
@@ -125,7 +130,11 @@ void Tquorplayer::RunCommand(uint32_t id) {
     case kTrayHintSettings: ShowSettingsDialog(4, -1); break;
     case kTrayIconSettings: ShowSettingsDialog(2, -1); break;
     case kTrayExit: RunCommand(kExit); return;
-    case kControlIconsOff: CloseControlIconsItemClick(); break;
+    case kControlIconsOff:
+      CloseControlIconsItemClick();
+      menus.Check(kTrayControlIcons, false);
+      TrayIconsChanged();
+      break;
     case kControlIconsSettings: ShowSettingsDialog(2, -1); break;
 
     default:
@@ -165,6 +174,7 @@ void Tquorplayer::PopupMainMenu() {
   if (const auto v = skin::is_shuffle(skin)) menus.Check(cmd::kShuffle, *v);
   menus.Check(cmd::kAlwaysOnTop, is_top);
   menus.Check(cmd::kTrayIcon, tray_icon_checked);
+  menus.Check(cmd::kTrayControlIcons, desktop.control_icons_checked);
   StyleMenus();
   PopupAtCursor(menus.mainMenu1);
 }

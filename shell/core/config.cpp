@@ -1,28 +1,33 @@
 #include "shell/core/config.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shell/core/ansi_text.h"
 #include "shell/core/profile_int.h"
+#include "shell/desktop/hotkey_text.h"
 
 namespace config {
 namespace {
 
-// Integer and flag reads of one pass share a running default: a missing or unreadable value
-// reads as the value the read before it returned (0 for the first of the pass).
+// Integer and flag reads of one pass share a running default, used only for a value that is
+// present but unreadable: it reads as the value the read before it returned (0 for the first of
+// the pass). A missing key reads as nothing, so its member keeps its own default; a file holding
+// one key must not decide every other setting.
 class RunningReader {
  public:
   explicit RunningReader(const IniSource& ini) : ini_(ini) {}
 
-  int32_t Int(const std::string& section, const std::string& key) {
-    if (auto raw = ini_.Get(section, key))
-      if (auto v = ParseProfileInt(*raw)) running_ = *v;
+  std::optional<int32_t> Int(const std::string& section, const std::string& key) {
+    const auto raw = ini_.Get(section, key);
+    if (!raw) return std::nullopt;
+    if (auto v = ParseProfileInt(*raw)) running_ = *v;
     return running_;
   }
 
   // A flag changes only for a value of exactly 0 or 1.
   void Flag(const std::string& section, const std::string& key, bool& member) {
-    ApplyFlag(Int(section, key), member);
+    if (const auto v = Int(section, key)) ApplyFlag(*v, member);
   }
 
   void Restart(int32_t v) { running_ = v; }
@@ -83,10 +88,10 @@ void ApplyStartDefaults(shell::HostState& s, std::string_view exe_path, ScreenSi
 
 void ReadConfigPass1(const IniSource& ini, ScreenSize screen, shell::HostState& s) {
   RunningReader ints(ini);
-  const int32_t left = ints.Int("PLAYER_DISFORM", "dis_left");
-  if (left >= -10 && left <= (screen.width / 5) * 4) s.dis_left = left;
-  const int32_t top = ints.Int("PLAYER_DISFORM", "dis_top");
-  if (top >= 0 && top <= screen.height - 20) s.dis_top = top;
+  const auto left = ints.Int("PLAYER_DISFORM", "dis_left");
+  if (left && *left >= -10 && *left <= (screen.width / 5) * 4) s.dis_left = *left;
+  const auto top = ints.Int("PLAYER_DISFORM", "dis_top");
+  if (top && *top >= 0 && *top <= screen.height - 20) s.dis_top = *top;
   if (!ini.Exists()) return;
 
   ReadString(ini, "PLAYER", "skins_plugins_dir", s.skins_lib.dir);
@@ -108,28 +113,27 @@ void ReadConfigPass1(const IniSource& ini, ScreenSize screen, shell::HostState& 
   ints.Flag("PLAYER", "pause_check", s.pause_check);
   ints.Flag("PLAYER", "stop_check", s.stop_check);
   ints.Flag("PLAYER", "next_check", s.next_check);
-  // The step is the one key that does not take the running value: a missing or unreadable
-  // fast_nx means the 8-second default, not whatever flag happened to be read before it.
+  // The step is the one key that does not take the running value: an unreadable fast_nx
+  // means the 8-second default, not whatever flag happened to be read before it.
   const auto raw_step = ini.Get("PLAYER", "fast_nx");
-  if (!raw_step || !ParseProfileInt(*raw_step)) ints.Restart(8);
-  const int32_t step = ints.Int("PLAYER", "fast_nx");
-  if (step >= 1 && step <= 60) {
-    s.fast_nx = step;
-  } else {
-    s.fast_nx = 8;
-    ints.Restart(8);
+  if (raw_step && !ParseProfileInt(*raw_step)) ints.Restart(8);
+  if (const auto step = ints.Int("PLAYER", "fast_nx")) {
+    if (*step >= 1 && *step <= 60) {
+      s.fast_nx = *step;
+    } else {
+      s.fast_nx = 8;
+      ints.Restart(8);
+    }
   }
-  if (ini.Get("HINT_FORM", "HINT_FORM_COLOR"))
-    s.hint_back_color = ints.Int("HINT_FORM", "HINT_FORM_COLOR");
-  if (ini.Get("HINT_FORM", "HINT_FONT_COLOR"))
-    s.hint_font_color = ints.Int("HINT_FORM", "HINT_FONT_COLOR");
+  if (const auto v = ints.Int("HINT_FORM", "HINT_FORM_COLOR")) s.hint_back_color = *v;
+  if (const auto v = ints.Int("HINT_FORM", "HINT_FONT_COLOR")) s.hint_font_color = *v;
 }
 
 void ReadConfigPass2(const IniSource& ini, shell::HostState& s, shell::SettingsStore& store,
                      const Pass2Hooks& hooks) {
   RunningReader ints(ini);
   ints.Flag("EXT_TYPE_DATA", "auto_exc", s.auto_exc);
-  const int32_t count = ints.Int("EXT_TYPE_DATA", "count");
+  const int32_t count = ints.Int("EXT_TYPE_DATA", "count").value_or(0);
   const int32_t entries = std::clamp<int32_t>(count, 0, shell::kMaxExtEntries);
   std::string name;  // a missing entry repeats the one before it
   RunningReader checks(ini);
@@ -142,8 +146,12 @@ void ReadConfigPass2(const IniSource& ini, shell::HostState& s, shell::SettingsS
     if (s.auto_exc && s.ext_checks[slot] && hooks.associate)
       hooks.associate(name.empty() ? std::string() : name.substr(1));
   }
-  for (int i = 0; i < shell::SettingsStore::kHotkeyCount; ++i)
-    ReadString(ini, "xh_hotkey", "edit" + std::to_string(i + 1), store.hotkey_texts[i]);
+  // A missing binding (a first run's file has no such section) is the default binding, never
+  // an empty box: the file written at exit keeps what the user stored or the default.
+  for (int i = 0; i < shell::SettingsStore::kHotkeyCount; ++i) {
+    const auto v = ini.Get("xh_hotkey", "edit" + std::to_string(i + 1));
+    store.hotkey_texts[i] = v ? *v : std::string(desktop::kDefaultHotkeyTexts[i]);
+  }
   if (hooks.apply_hotkeys) hooks.apply_hotkeys();
   ints.Flag("PLAYER", "auto_play", store.auto_play);
   ints.Flag("PLAYER", "player_min_run", store.player_min);

@@ -38,15 +38,18 @@ BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
   return fn ? fn(ofn) : FALSE;
 }
 
-// Runs the system's open or save dialog; the chosen files (ANSI), none when cancelled.
-// `default_ext` lets a save take the chosen filter's extension when the name has none.
-std::vector<std::string> RunFileDialog(HWND owner, const std::string& filter_ansi, DWORD flags,
-                                       bool save, const wchar_t* default_ext = nullptr) {
+// Runs the system's open or save dialog, owned by the host window with every window of the
+// thread disabled meanwhile; the chosen files (ANSI), none when cancelled or while another
+// dialog runs. `default_ext` lets a save take the chosen filter's extension when the name has none.
+std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& filter_ansi,
+                                       DWORD flags, bool save, const wchar_t* default_ext = nullptr) {
+  ModalScope modal(host.modal);
+  if (modal.refused()) return {};
   const std::wstring filter = dialogs::SystemFilter(codec::AnsiToWide(filter_ansi));
   std::wstring answer(kAnswerRoom, L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
+  ofn.hwndOwner = host.hwnd();
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = answer.data();
@@ -122,7 +125,7 @@ void Tquorplayer::AddFilesDialog() {
   const std::string list_filter = SkinListFilter();
   const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
-  const auto files = RunFileDialog(app_, filter,
+  const auto files = RunFileDialog(*this, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -137,7 +140,7 @@ void Tquorplayer::OpenFilesDialog() {
   const std::string list_filter = SkinListFilter();
   const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
-  const auto files = RunFileDialog(app_, filter,
+  const auto files = RunFileDialog(*this, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -178,11 +181,11 @@ void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
   if (mode != 0 && mode != 1) return;
   LowerTopmost();
   if (mode == 0) {
-    const auto files = RunFileDialog(app_, filter, 0, false);
+    const auto files = RunFileDialog(*this, filter, 0, false);
     if (!files.empty()) skin::open_list_file(CurrentSkin(), files[0]);
   } else {
     const auto files =
-        RunFileDialog(app_, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true,
+        RunFileDialog(*this, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true,
                       L"scj");
     if (!files.empty()) skin::save_list_file(CurrentSkin(), files[0]);
   }

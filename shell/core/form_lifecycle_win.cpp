@@ -10,6 +10,7 @@
 #include "shell/core/host_window_win.h"
 #include "shell/core/profile_ini_win.h"
 #include "shell/core/single_instance_win.h"
+#include "shell/desktop/desktop_command_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
@@ -110,9 +111,12 @@ void Tquorplayer::FormShow() {
 
     config::MakeArchiveOnly(ini_path);
     const config::ProfileIni ini(ini_path);
+    // The stored entries are associated once the decoders are bound: only what a decoder's
+    // filter offers may be given to the player.
+    std::vector<std::string> stored_associations;
     if (ini.Exists()) {
       config::Pass2Hooks hooks;
-      hooks.associate = [this](const std::string& ext) { AssociateWithProgram(ext); };
+      hooks.associate = [&](const std::string& ext) { stored_associations.push_back(ext); };
       hooks.apply_hotkeys = [this] { ApplyHotkeys(); };
       config::ReadConfigPass2(ini, *this, set_form, hooks);
     } else {
@@ -122,6 +126,7 @@ void Tquorplayer::FormShow() {
 
     if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "plugins\\";
     LoadInputPlugins(input_lib.dir);
+    for (const std::string& ext : stored_associations) AssociateWithProgram(ext);
     if (auto_exc && ext_names.empty()) AssociateAtStart();
     DirChange.Activate(input_lib.dir);
     DirChange3.Activate(skins_lib.dir);
@@ -131,7 +136,10 @@ void Tquorplayer::FormShow() {
 
     if (HMODULE skin = CurrentSkin(); plugin::Has(skin, "get_list_filter")) {
       const std::string filter = skin::get_list_filter(skin).value_or("");
-      if (filter.size() > 1) AssociateWithProgram(filter.substr(1));
+      if (filter.size() > 1) {
+        desktop.list_extension = filter.substr(1);
+        AssociateWithProgram(filter.substr(1));
+      }
     }
 
     const std::string file = CommandLineFile();
@@ -176,8 +184,12 @@ void Tquorplayer::FormClose() {
     tool::close_tool(plugins::AsModule(tool_lib.handles[i]));
 }
 
-void Tquorplayer::FormDestroy() {
-  SaveConfig();
+void Tquorplayer::FormDestroy(std::vector<config::IniWrite> writes) {
+  // SaveConfig's keys go with the dialogs' into one pass over the file.
+  const auto own = config::SaveConfigWrites(*this);
+  writes.insert(writes.end(), own.begin(), own.end());
+  config::MakeArchiveOnly(ini_path);
+  config::WriteProfile(ini_path, writes);
   if (tray_icon_checked) TrayIconItemClick();
   CloseControlIconsItemClick();
 }
@@ -191,11 +203,18 @@ void Tquorplayer::ProgramEnd() {
   if (ended_) return;
   ended_ = true;
   FormClose();
-  // The settings dialog is the last form created, so it is freed (and writes its keys) before
-  // the host window's own destruction.
-  CloseDialogs();
-  if (set_form.created) config::WriteProfile(ini_path, config::SettingsStoreWrites(set_form));
-  FormDestroy();
+  // The settings dialog is the last form created, so it is freed (and its keys come) before
+  // the host window's own; the history's keys before both, as its dialog goes first.
+  std::vector<config::IniWrite> writes = CloseDialogs();
+  if (set_form.created) {
+    // The failure text is shown, never stored: the binding is tried again at the next start.
+    SettingsStore stored = set_form;
+    stored.hotkey_texts = desktop::StoredHotkeyTexts(
+        set_form.hotkey_texts, desktop.failed_bindings, desktop::AnsiHotkeyWords().failed);
+    const auto dialog = config::SettingsStoreWrites(stored);
+    writes.insert(writes.end(), dialog.begin(), dialog.end());
+  }
+  FormDestroy(std::move(writes));
   DirChange3.Deactivate();
   DirChange4.Deactivate();
 }

@@ -53,6 +53,7 @@ bool Tquorplayer::Create(HINSTANCE instance) {
                           -4 * w, -4 * h, kHostClientWidth, kHostClientHeight, app_, nullptr,
                           instance, this);
   if (!hwnd_) return false;
+  modal.SetCloseTarget(hwnd_);
   DirChange.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange, true);
   DirChange2.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange2, false);
   DirChange3.Setup(hwnd_, WM_APP_DIR_CHANGE, kDirChange3, true);
@@ -77,21 +78,33 @@ void Tquorplayer::DestroyWindows() {
 LRESULT CALLBACK Tquorplayer::HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   Tquorplayer* self = FromWindow(hwnd, message, lparam);
   if (!self || !self->hwnd_) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return self->OnMessage(message, wparam, lparam);
+  return self->Dispatch(message, wparam, lparam, true);
 }
 
 LRESULT CALLBACK Tquorplayer::AppProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   Tquorplayer* self = FromWindow(hwnd, message, lparam);
-  switch (message) {
-    case WM_WINDOWPOSCHANGING:
-      // The application window would carry the taskbar button: it never shows.
-      reinterpret_cast<WINDOWPOS*>(lparam)->flags &= ~SWP_SHOWWINDOW;
-      return 0;
-    case WM_CLOSE:
-      if (self && self->hwnd_) self->OnClose();
-      return 0;
+  if (message == WM_WINDOWPOSCHANGING) {
+    // The application window would carry the taskbar button: it never shows.
+    reinterpret_cast<WINDOWPOS*>(lparam)->flags &= ~SWP_SHOWWINDOW;
+    return 0;
   }
+  if (message == WM_CLOSE && self && self->hwnd_)
+    return self->Dispatch(message, wparam, lparam, false);
+  if (message == WM_CLOSE) return 0;
   return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT Tquorplayer::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, bool host) {
+  struct Depth {
+    ModalState& modal;
+    explicit Depth(ModalState& m) : modal(m) { modal.EnterDispatch(); }
+    ~Depth() { modal.LeaveDispatch(); }
+  } depth(modal);
+  if (!host) {
+    OnClose();  // the application window's WM_CLOSE
+    return 0;
+  }
+  return OnMessage(message, wparam, lparam);
 }
 
 LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -148,8 +161,14 @@ void Tquorplayer::OnWindowPosChanging(WINDOWPOS* pos) {
 }
 
 void Tquorplayer::OnClose() {
+  // Closing frees the plug-ins: inside a dialog's loop or a message sent by a plug-in, their
+  // callers would return into freed code.
   if (in_form_show_) {
     close_pending_ = true;
+    return;
+  }
+  if (modal.close_unsafe()) {
+    modal.DeferClose();
     return;
   }
   if (form_closed_) return;

@@ -10,10 +10,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
+#include "shell/core/ini_source.h"
 #include "shell/core/menus_win.h"
+#include "shell/core/modal_win.h"
 #include "shell/desktop/desktop_state_win.h"
 #include "shell/plugins/plugin_scan.h"
 
@@ -89,6 +92,9 @@ class Tquorplayer : public HostState {
   void InstallApplicationHook();
   void RemoveApplicationHook();
   void OnApplicationMessage(const MSG& msg);
+  // A window of the skin's or the decoder's: not the host or application window, not one of
+  // the shell's own dialogs (the program's classes), not a system dialog.
+  bool IsPlayerWindow(HWND w) const;
 
   // ---- commands and menus (commands_win.cpp, file_commands_win.cpp) ----
   // The one implementation of every menu command (command_ids.h): enables the item, then runs
@@ -142,11 +148,13 @@ class Tquorplayer : public HostState {
   void ShowFolderPicker();                         // AddFolder's "浏览文件夹", modal
   // The settings dialog's skins list follows every skin-list rebuild (BuildSkinsMenu).
   void SkinsListChanged();
+  // The settings dialog's tray boxes follow the icons switched by a menu or the tray.
+  void TrayIconsChanged();
   // The keyboard of the modeless dialogs (tab, enter, escape); true when `msg` was theirs.
   bool DialogMessage(MSG* msg);
-  // The program's end for the dialogs: the URL history is written when its dialog was
-  // created; both modeless dialogs are freed.
-  void CloseDialogs();
+  // The program's end for the dialogs: both modeless dialogs are freed; the URL history's
+  // writes when its dialog was created (the caller writes them with the exit's other keys).
+  std::vector<config::IniWrite> CloseDialogs();
   void ShowSongHint(const std::string& path, const std::string& name);
   // The main tray icon's tip names `song` (ANSI), or is the idle tip for none.
   void ShowSongInTray(const std::string& song);
@@ -156,6 +164,9 @@ class Tquorplayer : public HostState {
   SettingsStore set_form;  // the settings dialog's stored values
   // The settings dialog's plug-in lists; null while the dialog does not exist.
   plugins::PluginListView* plugin_lists = nullptr;
+
+  // Modal dialogs, nested messages and the close they defer (modal_win.h).
+  ModalState modal;
 
   // Hotkey registrations, tray records and the song hint (shell/desktop).
   desktop::DesktopState desktop;
@@ -169,6 +180,8 @@ class Tquorplayer : public HostState {
   static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // Counts the nesting of host and application messages for `modal`.
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam, bool host);
   void OnWindowPosChanging(WINDOWPOS* pos);
   void OnDirChange(WPARAM id);
   void OnClose();
@@ -177,7 +190,8 @@ class Tquorplayer : public HostState {
 
   void FormCreate();
   void FormClose();
-  void FormDestroy();
+  // Writes `writes` (the dialogs' keys) and SaveConfig's in one pass; tray icons off.
+  void FormDestroy(std::vector<config::IniWrite> writes);
   void ReportMissingSkinPlugin();
   void AssociateWithProgram(const std::string& extension);
 

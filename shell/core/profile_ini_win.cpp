@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/core/ansi_text.h"
+#include "shell/core/profile_writer.h"
 
 namespace config {
 namespace {
@@ -20,6 +21,12 @@ constexpr char kMissing[] = "\x01\x02sonarelle-missing-key\x02\x01";
 // A section larger than this is read key by key (the section call has no way to say how much
 // it needs; it fills the buffer and reports the buffer's size less two).
 constexpr DWORD kLargestSection = 1 << 20;
+
+// A file larger than this is left to the profile functions (which read it whole just as well).
+constexpr LONGLONG kLargestFile = 256LL << 20;
+
+// Values longer than this are a file's damage or an attack, never a setting: taken as missing.
+constexpr size_t kLongestValue = 4096;
 
 std::optional<profile::Section<char>> ReadSection(const std::string& section,
                                                   const std::string& path) {
@@ -43,11 +50,14 @@ std::optional<profile::Section<char>> ReadSection(const std::string& section,
 
 std::optional<std::string> ReadKey(const std::string& section, const std::string& key,
                                    const std::string& path) {
-  char buf[kValueBuffer];
+  // Room for one character past the longest value, to tell a too long one.
+  char buf[kLongestValue + 2];
   const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buf,
-                                           kValueBuffer, path.c_str());
+                                           sizeof buf, path.c_str());
+  if (n > kLongestValue) return std::nullopt;
   std::string v(buf, n);
   if (v == kMissing) return std::nullopt;
+  if (v.size() >= kValueBuffer) v.resize(kValueBuffer - 1);
   return v;
 }
 
@@ -63,6 +73,8 @@ std::optional<std::string> ProfileIni::Get(const std::string& section,
   auto it = sections_.find(section);
   if (it == sections_.end()) it = sections_.emplace(section, ReadSection(section, path_)).first;
   if (!it->second) return ReadKey(section, key, path_);
+  if (const auto raw = it->second->Stored(key); raw && raw->size() > kLongestValue)
+    return std::nullopt;
   return it->second->Get(key);
 }
 
@@ -70,7 +82,7 @@ void MakeArchiveOnly(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
 }
 
-bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes) {
+bool WriteProfileByCalls(const std::string& path, const std::vector<IniWrite>& writes) {
   // A write of the text a key already holds changes nothing, yet the profile API opens the
   // file for it. Each section is read once, when its first write comes; a key written in
   // this list is never compared again (the read no longer shows it).
@@ -89,6 +101,45 @@ bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes) 
       return false;
   }
   return true;
+}
+
+bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes) {
+  if (writes.empty()) return true;
+  std::string before;
+  const HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in != INVALID_HANDLE_VALUE) {
+    LARGE_INTEGER size{};
+    const bool sized = GetFileSizeEx(in, &size) && size.QuadPart < kLargestFile;
+    DWORD got = 0;
+    if (sized) before.resize(static_cast<size_t>(size.QuadPart));
+    const bool read = sized && (before.empty() || (ReadFile(in, before.data(),
+                                                            static_cast<DWORD>(before.size()),
+                                                            &got, nullptr) &&
+                                                   got == before.size()));
+    CloseHandle(in);
+    if (!read) return WriteProfileByCalls(path, writes);
+  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return WriteProfileByCalls(path, writes);
+  }
+  // Unicode files are the system's to write: their text is not this writer's ANSI.
+  if (before.rfind("\xEF\xBB\xBF", 0) == 0 || before.rfind("\xFF\xFE", 0) == 0 ||
+      before.rfind("\xFE\xFF", 0) == 0)
+    return WriteProfileByCalls(path, writes);
+  const std::string after = ApplyProfileWrites(before, writes);
+  if (after == before && in != INVALID_HANDLE_VALUE) return true;
+  // Written beside the file and moved over it: a kill meanwhile leaves the old file whole.
+  const std::string fresh = path + ".new";
+  const HANDLE out = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_ARCHIVE, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return WriteProfileByCalls(path, writes);
+  DWORD put = 0;
+  const bool wrote = WriteFile(out, after.data(), static_cast<DWORD>(after.size()), &put,
+                               nullptr) && put == after.size();
+  CloseHandle(out);
+  if (wrote && MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileA(fresh.c_str());
+  return WriteProfileByCalls(path, writes);
 }
 
 }  // namespace config

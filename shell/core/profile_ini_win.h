@@ -1,7 +1,7 @@
 // The configuration file through the system's profile functions. A ProfileIni lives for one
 // read pass: each section is read with one call the first time one of its keys is asked for,
-// and its keys are answered from that (as the per-key read would answer them). Writes go
-// through one call each, in order, but for those that would change nothing.
+// and its keys are answered from that (as the per-key read would answer them). A value longer
+// than 4096 characters reads as missing.
 #pragma once
 #include <map>
 #include <string>
@@ -28,8 +28,13 @@ class ProfileIni final : public IniSource {
 // Clears read-only, hidden and system so that the file can be written.
 void MakeArchiveOnly(const std::string& path);
 
-// Writes in order; stops at the first write the system refuses. False when one was refused.
-// A key that already holds exactly the text to write is left alone: the file ends the same.
+// Writes in order, in one pass of our own (profile_writer.h): the file is read once and, when
+// anything changed, written beside itself and moved over. Unicode files and files that cannot
+// be read go through the profile functions instead. False when a write was refused.
 bool WriteProfile(const std::string& path, const std::vector<IniWrite>& writes);
+
+// Writes in order through the profile functions; stops at the first write the system refuses.
+// A key that already holds exactly the text to write is left alone: the file ends the same.
+bool WriteProfileByCalls(const std::string& path, const std::vector<IniWrite>& writes);
 
 }  // namespace config

@@ -113,6 +113,7 @@ void Tquorplayer::AssociateExtension(const std::string& extension, const std::st
                                      const std::string& description) {
   const std::string key = desktop::AssociationKey(extension);
   if (key.empty() || program.empty()) return;
+  if (!desktop::MayAssociate(extension, input_lib.filters, desktop.list_extension)) return;
   // Every start associates the skin's list files again: the shell hears of it (and its
   // library is loaded for that) only when a value was not already there.
   bool changed = false;

@@ -38,7 +38,13 @@ struct DesktopState {
   std::array<std::string, kHotkeyCount> applied_texts;
   std::array<uint16_t, kHotkeyCount> hotkey_ids{};  // 0 until registered once
   std::array<bool, kHotkeyCount> box_red{};  // the box shows the failure text in red
+  // The binding a box held when its registration failed: stored in its place at exit.
+  std::array<std::string, kHotkeyCount> failed_bindings;
   bool media_keys_registered = false;
+
+  // ---- associations ----
+  // The skin's list-file extension (".scj"), once start-up has asked the skin for it.
+  std::string list_extension;
 
   // ---- tray ----
   std::array<TrayRecord, kTrayIconCount> tray;

@@ -21,6 +21,21 @@ std::vector<std::string> FilterItems(std::string_view filter) {
   return items;
 }
 
+bool MayAssociate(std::string_view extension, const std::vector<std::string>& decoder_filters,
+                  std::string_view list_extension) {
+  const std::string key = text::Lower(AssociationKey(extension));
+  if (key.size() < 2 || key.find_first_of("*?\\/ \t") != std::string::npos) return false;
+  static constexpr const char* kRunTypes[] = {".exe", ".com", ".bat", ".cmd", ".lnk", ".pif",
+                                              ".scr", ".msi", ".ps1", ".vbs", ".js",  ".url"};
+  for (const char* t : kRunTypes)
+    if (key == t) return false;
+  if (!list_extension.empty() && key == text::Lower(AssociationKey(list_extension))) return true;
+  for (const std::string& filter : decoder_filters)
+    for (const std::string& item : FilterItems(filter))
+      if (key == text::Lower(AssociationKey(std::string_view(item).substr(1)))) return true;
+  return false;
+}
+
 std::string AssociationKey(std::string_view extension) {
   std::string key;
   for (char c : extension)

@@ -19,6 +19,14 @@ std::vector<std::string> FilterItems(std::string_view filter);
 // nothing is left (nothing is written then).
 std::string AssociationKey(std::string_view extension);
 
+// Whether the extension (".mp3", as AssociationKey sees it) may be given to the player: only an
+// item of a bound decoder's filter or the list-file extension (`list_extension`, "" for none),
+// letters compared without regard to case, and never a type the system runs or follows
+// (.exe .com .bat .cmd .lnk .pif .scr .msi .ps1 .vbs .js .url), whatever a filter or the
+// stored list says: such a key would make every program the user starts open in the player.
+bool MayAssociate(std::string_view extension, const std::vector<std::string>& decoder_filters,
+                  std::string_view list_extension);
+
 // One row of the file-type page.
 struct ExtRow {
   std::string caption;  // a pattern such as *.mp3

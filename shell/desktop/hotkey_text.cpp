@@ -128,4 +128,13 @@ void HotkeyCapture::Leave(HotkeyBox& box) {
   }
 }
 
+std::array<std::string, kHotkeyCount> StoredHotkeyTexts(
+    const std::array<std::string, kHotkeyCount>& box_texts,
+    const std::array<std::string, kHotkeyCount>& failed_bindings, std::string_view failed_word) {
+  std::array<std::string, kHotkeyCount> out = box_texts;
+  for (int i = 0; i < kHotkeyCount; ++i)
+    if (out[i] == failed_word && !failed_bindings[i].empty()) out[i] = failed_bindings[i];
+  return out;
+}
+
 }  // namespace desktop

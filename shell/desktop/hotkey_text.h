@@ -50,10 +50,20 @@ int FindHotkeyBinding(const std::array<std::string, kHotkeyCount>& box_texts,
                       unsigned modifiers, int key_code);
 
 // The texts of the two "默认值" buttons: the first sets bindings 1..10, the second 11 and 12.
+// CTRL+ALT: a global hotkey takes its keys from every program, and CTRL alone holds editing keys
+// (CTRL+S, CTRL+HOME, CTRL+LEFT) that documents need. "打开文件" takes O: the system keeps
+// CTRL+ALT+DELETE for itself.
 inline constexpr std::array<const char*, kHotkeyCount> kDefaultHotkeyTexts = {
-    "CTRL+P",   "CTRL+E",    "CTRL+S",      "CTRL+PAGE UP", "CTRL+PAGE DOWN", "ALT+ENTER",
-    "CTRL+END", "CTRL+HOME", "CTRL+DELETE", "CTRL+INSERT",  "CTRL+RIGHT",     "CTRL+LEFT"};
+    "CTRL+ALT+P",    "CTRL+ALT+E",    "CTRL+ALT+S",      "CTRL+ALT+PAGE UP",
+    "CTRL+ALT+PAGE DOWN", "CTRL+ALT+ENTER", "CTRL+ALT+END", "CTRL+ALT+HOME",
+    "CTRL+ALT+O",    "CTRL+ALT+INSERT", "CTRL+ALT+RIGHT", "CTRL+ALT+LEFT"};
 inline constexpr int kFirstPageDefaults = 10;
+
+// What the boxes store: a box that shows the failure text stores the binding that failed
+// (`failed_bindings`, empty where none failed), so it is kept and tried again at the next start.
+std::array<std::string, kHotkeyCount> StoredHotkeyTexts(
+    const std::array<std::string, kHotkeyCount>& box_texts,
+    const std::array<std::string, kHotkeyCount>& failed_bindings, std::string_view failed_word);
 
 // One capture box as the state machine sees it.
 struct HotkeyBox {

@@ -46,6 +46,7 @@ void RegisterHotkeyBox(shell::Tquorplayer& host, int n) {
   if (!plan.register_key) return;
   if (!RegisterHotKey(host.hwnd(), id, plan.modifiers, static_cast<UINT>(plan.code))) {
     host.desktop.box_red[n - 1] = true;
+    host.desktop.failed_bindings[n - 1] = text;
     text = AnsiHotkeyWords().failed;
   }
 }
@@ -72,6 +73,8 @@ void RegisterMediaKeys(shell::Tquorplayer& host) {
 // WM_HOTKEY: the media keys by their identifiers; the twelve bindings by modifiers and key
 // alone, as the identifier of a binding says nothing about what its box holds now.
 void OnHotkey(shell::Tquorplayer& host, WPARAM id, LPARAM lparam) {
+  // Under a modal dialog a hotkey could open a second dialog or free what the first one uses.
+  if (host.modal.active()) return;
   const unsigned modifiers = LOWORD(lparam);
   const int key = HIWORD(lparam);
   if (IsMediaKeyId(id) && modifiers == 0) {

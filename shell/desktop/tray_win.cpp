@@ -118,8 +118,9 @@ void ShowTrayMenu(shell::Tquorplayer& host, bool control_menu) {
 }
 
 void TrayIconNotify(shell::Tquorplayer& host, WPARAM id, LPARAM mouse_message) {
+  const bool menus_allowed = IsWindowEnabled(host.hwnd()) && !host.modal.active();
   const TrayEvent e = TrayIconEvent(static_cast<int>(id), static_cast<uint32_t>(mouse_message),
-                                    IsWindowEnabled(host.hwnd()) != FALSE);
+                                    menus_allowed);
   switch (e.action) {
     case TrayAction::kMainMenu:
       ShowTrayMenu(host, false);

@@ -1,5 +1,6 @@
 #include "shell/dialogs/dialog_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "shell/core/ansi_text.h"
@@ -37,8 +38,9 @@ std::vector<std::string> ReadUrlHistory(const config::IniSource& ini) {
   if (!ini.Exists()) return items;
   const auto count_text = ini.Get(kUrlSection, "count");
   const long count = count_text ? std::strtol(count_text->c_str(), nullptr, 10) : 0;
+  const long kept = count < 0 ? 0 : count > kUrlHistoryLimit ? kUrlHistoryLimit : count;
   std::string previous;
-  for (long i = 0; i < count; ++i) {
+  for (long i = 0; i < kept; ++i) {
     previous = ini.Get(kUrlSection, "URL_" + std::to_string(i)).value_or(previous);
     items.push_back(previous);
   }
@@ -46,9 +48,10 @@ std::vector<std::string> ReadUrlHistory(const config::IniSource& ini) {
 }
 
 std::vector<config::IniWrite> UrlHistoryWrites(const std::vector<std::string>& items) {
+  const size_t kept = std::min<size_t>(items.size(), kUrlHistoryLimit);
   std::vector<config::IniWrite> w;
-  w.push_back({kUrlSection, "count", std::to_string(items.size())});
-  for (size_t i = 0; i < items.size(); ++i)
+  w.push_back({kUrlSection, "count", std::to_string(kept)});
+  for (size_t i = 0; i < kept; ++i)
     w.push_back({kUrlSection, "URL_" + std::to_string(i), items[i]});
   return w;
 }
@@ -60,6 +63,7 @@ std::string EnterAddress(std::vector<std::string>& items, std::string_view typed
   for (const std::string& item : items)
     if (text::Lower(item) == lower) return t;
   items.insert(items.begin(), t);
+  if (items.size() > kUrlHistoryLimit) items.resize(kUrlHistoryLimit);
   return t;
 }
 
@@ -83,8 +87,8 @@ void WalkFolder(const std::string& folder, const ListFolderFn& list,
   for (const WalkEntry& e : list(base)) {
     if (pump) pump();
     if (e.name.empty() || e.name[0] == '.') continue;
-    offer(base + e.name);
     if (e.folder) WalkFolder(base + e.name, list, offer, pump);
+    else offer(base + e.name);
   }
 }
 

@@ -18,10 +18,9 @@ std::unique_ptr<OpenForm> g_open_form;
 
 }  // namespace
 
-void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& done) {
-  const BOOL was1 = IsWindowEnabled(owner1), was2 = IsWindowEnabled(owner2);
-  EnableWindow(owner1, FALSE);
-  EnableWindow(owner2, FALSE);
+void RunModal(HWND dialog, HWND focus, shell::ModalState& modal, const bool& done) {
+  shell::ModalScope scope(modal, dialog);
+  if (scope.refused()) return;
   ShowWindow(dialog, SW_SHOW);
   SetForegroundWindow(dialog);
   SetFocus(focus);
@@ -36,8 +35,6 @@ void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& don
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  if (was1) EnableWindow(owner1, TRUE);
-  if (was2) EnableWindow(owner2, TRUE);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
 }
 
@@ -45,25 +42,35 @@ void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& don
 
 namespace shell {
 
-void Tquorplayer::ShowAboutBox() { dialogs::ShowAbout(*this); }
+// While a modal dialog runs, no other dialog opens (the commands still come from plug-ins).
+void Tquorplayer::ShowAboutBox() {
+  if (!modal.active()) dialogs::ShowAbout(*this);
+}
 
 void Tquorplayer::ShowSettingsDialog(int node, int page) {
+  if (modal.active()) return;
   if (!dialogs::g_set_form) dialogs::g_set_form = std::make_unique<dialogs::SetForm>(*this);
   dialogs::g_set_form->Open(node, page);
 }
 
 void Tquorplayer::ShowOpenUrlDialog() {
+  if (modal.active()) return;
   if (!dialogs::g_open_form) dialogs::g_open_form = std::make_unique<dialogs::OpenForm>(*this);
   dialogs::g_open_form->Show();
 }
 
 void Tquorplayer::ShowFolderPicker() {
+  if (modal.active()) return;
   dialogs::DirForm form(*this);
   form.Run();
 }
 
 void Tquorplayer::SkinsListChanged() {
   if (dialogs::g_set_form) dialogs::g_set_form->FillSkinsList();
+}
+
+void Tquorplayer::TrayIconsChanged() {
+  if (dialogs::g_set_form) dialogs::g_set_form->SyncTrayBoxes();
 }
 
 bool Tquorplayer::DialogMessage(MSG* msg) {
@@ -78,13 +85,14 @@ bool Tquorplayer::DialogMessage(MSG* msg) {
   return false;
 }
 
-void Tquorplayer::CloseDialogs() {
+std::vector<config::IniWrite> Tquorplayer::CloseDialogs() {
+  std::vector<config::IniWrite> writes;
   if (dialogs::g_open_form) {
-    config::MakeArchiveOnly(ini_path);
-    config::WriteProfile(ini_path, dialogs::g_open_form->Writes());
+    writes = dialogs::g_open_form->Writes();
     dialogs::g_open_form.reset();
   }
   dialogs::g_set_form.reset();
+  return writes;
 }
 
 }  // namespace shell

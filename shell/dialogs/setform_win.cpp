@@ -622,6 +622,19 @@ void SetForm::Command(int cid, int code, HWND control) {
   }
 }
 
+void SetForm::SyncTrayBoxes() {
+  if (!hwnd_) return;
+  HWND tray = pages_[2];
+  for (auto [box_id, on] : {std::pair{id::kCheck1, host_.qd_icon_check},
+                            std::pair{id::kKzCheck, host_.qd_control_icon_check}}) {
+    HWND box = GetDlgItem(tray, box_id);
+    if (styled::Checked(box) == on) continue;
+    EnableWindow(box, FALSE);
+    styled::SetChecked(box, on);
+    EnableWindow(box, TRUE);
+  }
+}
+
 void SetForm::TrayBoxClick(int cid) {
   if (filling_) return;
   HWND box = GetDlgItem(pages_[2], cid);
@@ -636,7 +649,9 @@ void SetForm::TrayBoxClick(int cid) {
     }
     return;
   }
-  const bool around = styled::Checked(GetDlgItem(pages_[2], id::kKzCheck));
+  // Whether the control icons show now: the menus and the tray may have changed it since the
+  // dialog filled its boxes.
+  const bool around = host_.desktop.control_icons_checked;
   if (around) host_.CloseControlIconsItemClick();
   const bool on = styled::Checked(box);
   switch (cid) {
@@ -653,7 +668,11 @@ void SetForm::PluginFolderClick(int kind) {
   static constexpr int kButtons[3] = {id::kSkinsDirButton, id::kDecodeDirButton,
                                       id::kToolDirButton};
   HWND button = GetDlgItem(pages_[4], kButtons[kind]);
-  const auto chosen = BrowseForFolder(hwnd_, WindowAnsi(button));
+  std::optional<std::string> chosen;
+  {
+    shell::ModalScope modal(host_.modal);
+    if (!modal.refused()) chosen = BrowseForFolder(hwnd_, WindowAnsi(button));
+  }
   if (!chosen) return;
   const std::string folder = text::WithBackslash(*chosen);
   shell::FolderWatcher* watchers[3] = {&host_.DirChange3, &host_.DirChange, &host_.DirChange4};
@@ -677,7 +696,11 @@ void SetForm::PluginFolderClick(int kind) {
 }
 
 void SetForm::SkinsFolderClick() {
-  const auto chosen = BrowseForFolder(hwnd_, host_.skins_dir);
+  std::optional<std::string> chosen;
+  {
+    shell::ModalScope modal(host_.modal);
+    if (!modal.refused()) chosen = BrowseForFolder(hwnd_, host_.skins_dir);
+  }
   if (!chosen) return;
   host_.DirChange2.Deactivate();
   host_.skins_dir = text::WithBackslash(*chosen);

@@ -34,6 +34,8 @@ class SetForm final : public plugins::PluginListView {
   HWND hwnd() const { return hwnd_; }
   // The skins list, refilled from the host's skin paths (after every skin-list rebuild).
   void FillSkinsList();
+  // The two tray boxes follow the icons when the menus or the tray switch them.
+  void SyncTrayBoxes();
 
   // plugins::PluginListView
   void Clear(plugins::Kind kind) override;

@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "shell/core/modal_win.h"
+
 namespace dialogs {
 
 // The chosen folder (ANSI); nullopt when the user cancels. `preselect` is selected first when
 // it exists.
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& preselect);
 
-// Disables the owners (the host and application windows), shows `dialog` with the focus on
+// Disables every other window of the thread (modal_win.h), shows `dialog` with the focus on
 // `focus` and runs it until `done` is set or the dialog is destroyed.
-void RunModal(HWND dialog, HWND focus, HWND owner1, HWND owner2, const bool& done);
+void RunModal(HWND dialog, HWND focus, shell::ModalState& modal, const bool& done);
 
 }  // namespace dialogs

@@ -302,7 +302,7 @@ void DirForm::Run() {
     SetWindowTextW(label2_, AnsiToWide(Selected()).c_str());
   styled::SetChecked(check1_, host_.z_dir);
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-  RunModal(hwnd_, tree_, host_.hwnd(), host_.app_hwnd(), done_);
+  RunModal(hwnd_, tree_, host_.modal, done_);
 }
 
 void DirForm::Confirm() {
@@ -520,7 +520,7 @@ void ShowAbout(shell::Tquorplayer& host) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   SetWindowPos(box, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE);
-  RunModal(box, GetDlgItem(box, id::kAboutButton), host.hwnd(), host.app_hwnd(), g_about_done);
+  RunModal(box, GetDlgItem(box, id::kAboutButton), host.modal, g_about_done);
   DestroyWindow(box);
 }
 

@@ -86,12 +86,26 @@ void Tquorplayer::RemoveApplicationHook() {
   if (g_hooked == this) g_hooked = nullptr;
 }
 
+bool Tquorplayer::IsPlayerWindow(HWND w) const {
+  const HWND root = w ? GetAncestor(w, GA_ROOT) : nullptr;
+  if (!root || root == hwnd_ || root == app_) return false;
+  // The shell's own dialogs are of the program's classes; the system's dialogs of "#32770".
+  const auto module = reinterpret_cast<HMODULE>(GetClassLongPtrW(root, GCLP_HMODULE));
+  if (module == GetModuleHandleW(nullptr)) return false;
+  wchar_t cls[16] = L"";
+  GetClassNameW(root, cls, 16);
+  return lstrcmpW(cls, L"#32770") != 0;
+}
+
 void Tquorplayer::OnApplicationMessage(const MSG& msg) {
   if (form_closed_) return;
   switch (msg.message) {
     case WM_KEYDOWN:
       // A held key repeats: only its first press counts.
-      if (msg.wParam == VK_SPACE && !(msg.lParam & (1 << 30))) {
+      // Only in the player's own windows (the skin's and the decoder's): elsewhere, such as on
+      // a button of the settings dialog, the space key is that control's.
+      if (msg.wParam == VK_SPACE && !(msg.lParam & (1 << 30)) && !modal.active() &&
+          IsPlayerWindow(msg.hwnd)) {
         const int32_t state = ReadPlayerState();
         if (state == 1) RunCommand(cmd::kPause);
         else if (state == 2) RunCommand(cmd::kPlay);

@@ -2,6 +2,8 @@
 // Answer keys: volume= (get_vol, 50), state= (read_player_zt, 3), loop= (is_loop, 1),
 // shuffle= (is_shuffle, 0), open_list= (is_open_list, 1), true_skins= (is_true_skins, 1),
 // cur_select= (get_cur_select_filepath, ""), list_filter= (get_list_filter, "*.scj").
+// window=1: skins_create makes a hidden window "SkinDoubleWindow" of the double's own class,
+// a window of the skin as the host sees one (destroyed by skins_free).
 #include <windows.h>
 
 #include "common/host_protocol.h"
@@ -44,8 +46,30 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
 }
 
 const char* __stdcall get_bsf() { Enter("get_bsf"); return dbl::Signature(); }
-void __stdcall skins_create(plugin_hwnd app) { Enter("skins_create", {Arg(app)}); }
-void __stdcall skins_free() { Enter("skins_free"); }
+static HWND g_window = nullptr;
+static HMODULE g_self = nullptr;
+
+void __stdcall skins_create(plugin_hwnd app) {
+  Enter("skins_create", {Arg(app)});
+  if (dbl::Get("window", "0") != "1") return;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&skins_create), &g_self);
+  HMODULE self = g_self;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = self;
+  wc.lpszClassName = L"SkinDoubleWindow";
+  RegisterClassW(&wc);
+  g_window = CreateWindowExW(0, L"SkinDoubleWindow", L"skin double", WS_POPUP, 0, 0, 10, 10,
+                             nullptr, nullptr, self, nullptr);
+}
+void __stdcall skins_free() {
+  Enter("skins_free");
+  if (g_window) DestroyWindow(g_window);
+  g_window = nullptr;
+  UnregisterClassW(L"SkinDoubleWindow", g_self);
+}
 void __stdcall aboutform() { Enter("aboutform"); }
 void __stdcall change_cur_skins(const char* path) { Enter("change_cur_skins", {Arg(path)}); }
 abi_bool __stdcall is_true_skins(const char* path) {

@@ -71,3 +71,33 @@ TEST(ExtRows, ApplyingStoresEveryRowAndAssociatesTheCheckedOnes) {
 
 }  // namespace
 }  // namespace desktop
+
+namespace {
+
+// Only what a bound decoder plays (and the skin's list files) may open in the player; a type
+// the system runs or follows never, whatever a filter or the stored list says: with .exe given
+// to the player, every program the user starts would open in it instead.
+TEST(MayAssociate, OnlyDecoderTypesAndTheListTypeNeverWhatTheSystemRuns) {
+  const std::vector<std::string> filters = {"*.mp3;*.WAV;", "*.ogg;*.exe;*.Lnk;"};
+  struct Case {
+    const char* extension;
+    const char* list_extension;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {".mp3", ".m3u", true},   {"mp3", "", true},       {".MP3", "", true},
+      {".wav", "", true},       {".ogg", "", true},      {".m3u", ".m3u", true},
+      {".M3U", ".m3u", true},   {".m3u", "", false},     {".flac", ".m3u", false},
+      {".exe", "", false},      {".EXE", ".exe", false}, {".lnk", "", false},
+      {".com", "", false},      {".bat", "", false},     {".cmd", "", false},
+      {".pif", "", false},      {".scr", "", false},     {".msi", "", false},
+      {".ps1", "", false},      {".vbs", "", false},     {".js", "", false},
+      {".url", "", false},      {"..exe", "", false},    {"", "", false},
+      {".", "", false},         {".*", "", false},       {".mp3 ", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(desktop::MayAssociate(c.extension, filters, c.list_extension), c.allowed)
+        << "'" << c.extension << "' list '" << c.list_extension << "'";
+}
+
+}  // namespace

@@ -123,10 +123,12 @@ TEST(FindHotkeyBinding, DefaultsRunTheirOwnRows) {
     int key;
     int binding;
   };
-  const Row rows[] = {{kModControl, 'P', 1}, {kModControl, 'E', 2}, {kModControl, 'S', 3},
-                      {kModControl, 33, 4},  {kModControl, 34, 5},  {kModAlt, 13, 6},
-                      {kModControl, 35, 7},  {kModControl, 36, 8},  {kModControl, 46, 9},
-                      {kModControl, 45, 10}, {kModControl, 39, 11}, {kModControl, 37, 12}};
+  constexpr unsigned kBoth = kModControl | kModAlt;
+  const Row rows[] = {{kBoth, 'P', 1}, {kBoth, 'E', 2},  {kBoth, 'S', 3},  {kBoth, 33, 4},
+                      {kBoth, 34, 5},  {kBoth, 13, 6},   {kBoth, 35, 7},   {kBoth, 36, 8},
+                      {kBoth, 'O', 9}, {kBoth, 45, 10},  {kBoth, 39, 11},  {kBoth, 37, 12},
+                      // CTRL alone is left to other programs.
+                      {kModControl, 'S', 0}, {kModControl, 36, 0}, {kModControl, 37, 0}};
   for (const Row& r : rows) EXPECT_EQ(FindHotkeyBinding(texts, texts, r.modifiers, r.key), r.binding);
 }
 
@@ -206,10 +208,30 @@ TEST(HotkeyCapture, RedFailureTextTurnsBlackOnEnteringAndLeaving) {
   EXPECT_TRUE(box.red);
 }
 
+// A binding whose registration failed shows the failure text but is stored as it was, so the
+// next start tries it again; a box the user set to another text stores that text.
+TEST(StoredHotkeyTexts, AFailedBindingIsStoredNotTheFailureText) {
+  std::array<std::string, kHotkeyCount> boxes, failed;
+  boxes.fill("无");
+  boxes[0] = "注册热键失败!";
+  failed[0] = "CTRL+ALT+P";
+  boxes[1] = "CTRL+ALT+Q";  // failed once, then set again by the user
+  failed[1] = "CTRL+ALT+E";
+  boxes[2] = "注册热键失败!";  // no binding known: the text stays as it is
+  const auto stored = StoredHotkeyTexts(boxes, failed, "注册热键失败!");
+  EXPECT_EQ(stored[0], "CTRL+ALT+P");
+  EXPECT_EQ(stored[1], "CTRL+ALT+Q");
+  EXPECT_EQ(stored[2], "注册热键失败!");
+  EXPECT_EQ(stored[3], "无");
+}
+
 TEST(HotkeyDefaults, TheTwelveTexts) {
-  const char* expected[] = {"CTRL+P",   "CTRL+E",    "CTRL+S",      "CTRL+PAGE UP",
-                            "CTRL+PAGE DOWN", "ALT+ENTER", "CTRL+END", "CTRL+HOME",
-                            "CTRL+DELETE", "CTRL+INSERT", "CTRL+RIGHT", "CTRL+LEFT"};
+  // CTRL+ALT leaves the editing keys (CTRL+S, CTRL+HOME, CTRL+LEFT) to other programs; the
+  // system keeps CTRL+ALT+DELETE, so "打开文件" takes O.
+  const char* expected[] = {"CTRL+ALT+P",     "CTRL+ALT+E",         "CTRL+ALT+S",
+                            "CTRL+ALT+PAGE UP", "CTRL+ALT+PAGE DOWN", "CTRL+ALT+ENTER",
+                            "CTRL+ALT+END",   "CTRL+ALT+HOME",      "CTRL+ALT+O",
+                            "CTRL+ALT+INSERT", "CTRL+ALT+RIGHT",    "CTRL+ALT+LEFT"};
   for (int i = 0; i < kHotkeyCount; ++i) EXPECT_STREQ(kDefaultHotkeyTexts[i], expected[i]) << i + 1;
   EXPECT_EQ(kFirstPageDefaults, 10);
 }

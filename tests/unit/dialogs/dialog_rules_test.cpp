@@ -51,6 +51,34 @@ TEST(UrlHistory, ThirtyItemsAreStoredAsCountThirtyAndUrl0To29NewestFirst) {
   EXPECT_EQ(dialogs::ReadUrlHistory(testing_ini::IniText(ini)), items);
 }
 
+// The history keeps the 50 most recent addresses: a stored count of 2^31-1 or 10^7 must not
+// make the player read (or later write) millions of keys.
+TEST(UrlHistory, IsBoundedToFiftyOnReadingEnteringAndWriting) {
+  struct Case {
+    const char* count;
+    size_t items;
+  };
+  const Case cases[] = {{"2147483647", 50}, {"10000000", 50}, {"51", 50}, {"50", 50},
+                        {"49", 49},         {"-3", 0},        {"99999999999999999999", 50}};
+  for (const Case& c : cases) {
+    const std::string ini = std::string("[OPEN_URL_COUNT]\ncount=") + c.count +
+                            "\nURL_0=http://a/0.mp3\nURL_60=http://a/60.mp3\n";
+    const auto items = dialogs::ReadUrlHistory(testing_ini::IniText(ini));
+    EXPECT_EQ(items.size(), c.items) << c.count;
+  }
+  std::vector<std::string> items;
+  for (int i = 0; i < 50; ++i) items.push_back("http://h/" + std::to_string(i));
+  dialogs::EnterAddress(items, "http://h/new");
+  ASSERT_EQ(items.size(), 50u);
+  EXPECT_EQ(items.front(), "http://h/new");
+  EXPECT_EQ(items.back(), "http://h/48");  // the oldest went
+  items.resize(120, "http://h/x");
+  const auto writes = dialogs::UrlHistoryWrites(items);
+  ASSERT_EQ(writes.size(), 51u);
+  EXPECT_EQ(writes[0], (config::IniWrite{"OPEN_URL_COUNT", "count", "50"}));
+  EXPECT_EQ(writes[50].key, "URL_49");
+}
+
 TEST(UrlHistory, EnteringTrimsAddsNewAddressesFirstAndKeepsCaseVariantsOut) {
   struct Case {
     const char* typed;
@@ -108,7 +136,7 @@ struct FakeTree {
   }
 };
 
-TEST(FolderWalk, OffersEachFolderRightAfterItselfBeforeTheNextSiblingAndSkipsDotNames) {
+TEST(FolderWalk, OffersFilesInTreeOrderBeforeTheNextSiblingAndSkipsDotNames) {
   FakeTree t;
   t.folders["C:\\m\\"] = {{".", true}, {"..", true}, {"b.mp3", false}, {"sub", true},
                           {".hidden", true}, {"z.wav", false}, {"two", true}};
@@ -119,10 +147,10 @@ TEST(FolderWalk, OffersEachFolderRightAfterItselfBeforeTheNextSiblingAndSkipsDot
   int pumps = 0;
   dialogs::WalkFolder("C:\\m", [&](const std::string& f) { return t.List(f); },
                       [&](const std::string& p) { offered.push_back(p); }, [&] { ++pumps; });
+  // Files only: a folder is walked where it stands, never offered as a file.
   EXPECT_EQ(offered, (std::vector<std::string>{
-                         "C:\\m\\b.mp3", "C:\\m\\sub", "C:\\m\\sub\\deep",
-                         "C:\\m\\sub\\deep\\d.mp3", "C:\\m\\sub\\c.mp3", "C:\\m\\z.wav",
-                         "C:\\m\\two", "C:\\m\\two\\e.mp3"}));
+                         "C:\\m\\b.mp3", "C:\\m\\sub\\deep\\d.mp3", "C:\\m\\sub\\c.mp3",
+                         "C:\\m\\z.wav", "C:\\m\\two\\e.mp3"}));
   EXPECT_EQ(pumps, 7 + 4 + 1 + 1);  // once per entry, dot names included
   EXPECT_EQ(std::count(t.listed.begin(), t.listed.end(), "C:\\m\\.hidden\\"), 0);
 }
@@ -134,7 +162,18 @@ TEST(FolderWalk, AFolderThatCannotBeEnteredEndsTheWalkKeepingWhatWasOffered) {
   EXPECT_THROW(dialogs::WalkFolder("C:\\m\\", [&](const std::string& f) { return t.List(f); },
                                    [&](const std::string& p) { offered.push_back(p); }, nullptr),
                std::runtime_error);
-  EXPECT_EQ(offered, (std::vector<std::string>{"C:\\m\\a.mp3", "C:\\m\\locked"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"C:\\m\\a.mp3"}));
+}
+
+// A folder named like a sound file is walked, never added as a file.
+TEST(FolderWalk, AFolderNamedLikeASoundFileIsNotOffered) {
+  FakeTree t;
+  t.folders["C:\\m\\"] = {{"dir.wav", true}, {"a.wav", false}};
+  t.folders["C:\\m\\dir.wav\\"] = {{"in.wav", false}};
+  std::vector<std::string> offered;
+  dialogs::WalkFolder("C:\\m", [&](const std::string& f) { return t.List(f); },
+                      [&](const std::string& p) { offered.push_back(p); }, nullptr);
+  EXPECT_EQ(offered, (std::vector<std::string>{"C:\\m\\dir.wav\\in.wav", "C:\\m\\a.wav"}));
 }
 
 // ---- settings dialog ----

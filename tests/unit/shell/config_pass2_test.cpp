@@ -30,29 +30,38 @@ struct Pass2Case {
   Pass2Result expected;
 };
 
+// A missing key keeps the member's default (associations on, no entries, entries unchecked,
+// both boxes off); a value present but unreadable takes the running value.
 const Pass2Case kPass2Cases[] = {
-    {"auto_exc missing in an existing file reads 0: associations off, no entries",
-     "[EXT_TYPE_DATA]\n", {false, {}, {}, {}, false, false}},
-    {"auto_exc 2 keeps it on; a missing count reads that 2",
-     "[EXT_TYPE_DATA]\nauto_exc=2\n", {true, {"", ""}, {false, false}, {}, false, false}},
-    {"count 3 with only ext_name_1: three entries with its text, the check repeats too",
+    {"auto_exc missing in an existing file keeps associations on; no count, no entries",
+     "[EXT_TYPE_DATA]\n", {true, {}, {}, {}, false, false}},
+    {"auto_exc 2 keeps it on; a missing count is no entries",
+     "[EXT_TYPE_DATA]\nauto_exc=2\n", {true, {}, {}, {}, false, false}},
+    {"count 3 with only ext_name_1: three entries with its text, the missing checks are off",
      "[EXT_TYPE_DATA]\nauto_exc=1\ncount=3\next_name_1=*.mp3\next_check_1=1\n",
-     {true, {"*.mp3", "*.mp3", "*.mp3"}, {true, true, true}, {".mp3", ".mp3", ".mp3"}, false,
-      false}},
-    {"a missing check repeats the value before it; 2 leaves the entry unchecked",
+     {true, {"*.mp3", "*.mp3", "*.mp3"}, {true, false, false}, {".mp3"}, false, false}},
+    {"a missing check is off; 2 leaves the entry unchecked",
      "[EXT_TYPE_DATA]\nauto_exc=1\ncount=4\next_name_1=*.mp3\next_name_2=*.wav\n"
-     "ext_name_3=*.ogg\next_name_4=*.MID\next_check_1=1\next_check_3=2\n",
-     {true, {"*.mp3", "*.wav", "*.ogg", "*.MID"}, {true, true, false, false}, {".mp3", ".wav"},
+     "ext_name_3=*.ogg\next_name_4=*.MID\next_check_1=1\next_check_3=2\next_check_4=1\n",
+     {true, {"*.mp3", "*.wav", "*.ogg", "*.MID"}, {true, false, false, true}, {".mp3", ".MID"},
       false, false}},
-    {"with auto_exc 0 a checked entry is not associated; the boxes read count's 1",
+    {"an unreadable check reads the check before it",
+     "[EXT_TYPE_DATA]\nauto_exc=1\ncount=2\next_name_1=*.mp3\next_name_2=*.wav\n"
+     "ext_check_1=1\next_check_2=yes\n",
+     {true, {"*.mp3", "*.wav"}, {true, true}, {".mp3", ".wav"}, false, false}},
+    {"with auto_exc 0 a checked entry is not associated; missing boxes stay off",
      "[EXT_TYPE_DATA]\nauto_exc=0\ncount=1\next_name_1=*.mp3\next_check_1=1\n",
-     {false, {"*.mp3"}, {true}, {}, true, true}},
+     {false, {"*.mp3"}, {true}, {}, false, false}},
     {"a count below 1 means no entries; the boxes take their values",
      "[EXT_TYPE_DATA]\nauto_exc=1\ncount=-5\n[PLAYER]\nauto_play=1\nplayer_min_run=0\n",
      {true, {}, {}, {}, true, false}},
     {"a non-numeric count reads auto_exc's value",
      "[EXT_TYPE_DATA]\nauto_exc=1\ncount=many\next_name_1=*.ape\next_check_1=0\n",
-     {true, {"*.ape"}, {false}, {}, true, true}},
+     {true, {"*.ape"}, {false}, {}, false, false}},
+    {"an unreadable box reads the count before it",
+     "[EXT_TYPE_DATA]\nauto_exc=0\ncount=1\next_name_1=*.a\next_check_1=0\n"
+     "[PLAYER]\nauto_play=yes\n",
+     {false, {"*.a"}, {false}, {}, true, false}},
 };
 
 class Pass2 : public ::testing::TestWithParam<Pass2Case> {};
@@ -114,9 +123,23 @@ TEST(Pass2Hotkeys, TextsAreInTheStoreWhenHotkeysAreApplied) {
   EXPECT_EQ(texts_at_apply[0], "Ctrl + Alt + P");
   EXPECT_EQ(texts_at_apply[11], "F12");
   EXPECT_EQ(texts_at_apply[4], "");      // present but empty is taken
-  EXPECT_EQ(texts_at_apply[1], kNone);   // missing keeps the box's text
+  EXPECT_EQ(texts_at_apply[1], "CTRL+ALT+E");  // missing is the default binding
   EXPECT_FALSE(auto_play_at_apply);      // the boxes are read after the hotkeys
   EXPECT_TRUE(store.auto_play);
+}
+
+// A first run's file has no hotkey section: every box gets its default binding, never "无"
+// (which the exit would then store for good).
+TEST(Pass2Hotkeys, AMissingSectionMeansTheDefaultBindings) {
+  shell::HostState s;
+  shell::SettingsStore store;
+  store.hotkey_texts.fill(kNone);
+  config::ReadConfigPass2(IniText("[PLAYER]\nqd_icon_check=1\n"), s, store, {});
+  const char* expected[] = {"CTRL+ALT+P",     "CTRL+ALT+E",         "CTRL+ALT+S",
+                            "CTRL+ALT+PAGE UP", "CTRL+ALT+PAGE DOWN", "CTRL+ALT+ENTER",
+                            "CTRL+ALT+END",   "CTRL+ALT+HOME",      "CTRL+ALT+O",
+                            "CTRL+ALT+INSERT", "CTRL+ALT+RIGHT",    "CTRL+ALT+LEFT"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(store.hotkey_texts[i], expected[i]) << "edit" << i + 1;
 }
 
 }  // namespace

@@ -80,14 +80,16 @@ struct Combo {
   UINT key;
   const char* text;
 };
-// The default bindings as the window system knows them.
+// The default bindings as the window system knows them: CTRL+ALT, leaving CTRL's editing keys
+// to other programs; "打开文件" on O (the system keeps CTRL+ALT+DELETE).
+constexpr UINT kCA = MOD_CONTROL | MOD_ALT;
 const Combo kDefaults[12] = {
-    {MOD_CONTROL, 'P', "CTRL+P"},          {MOD_CONTROL, 'E', "CTRL+E"},
-    {MOD_CONTROL, 'S', "CTRL+S"},          {MOD_CONTROL, VK_PRIOR, "CTRL+PAGE UP"},
-    {MOD_CONTROL, VK_NEXT, "CTRL+PAGE DOWN"}, {MOD_ALT, VK_RETURN, "ALT+ENTER"},
-    {MOD_CONTROL, VK_END, "CTRL+END"},     {MOD_CONTROL, VK_HOME, "CTRL+HOME"},
-    {MOD_CONTROL, VK_DELETE, "CTRL+DELETE"}, {MOD_CONTROL, VK_INSERT, "CTRL+INSERT"},
-    {MOD_CONTROL, VK_RIGHT, "CTRL+RIGHT"}, {MOD_CONTROL, VK_LEFT, "CTRL+LEFT"},
+    {kCA, 'P', "CTRL+ALT+P"},          {kCA, 'E', "CTRL+ALT+E"},
+    {kCA, 'S', "CTRL+ALT+S"},          {kCA, VK_PRIOR, "CTRL+ALT+PAGE UP"},
+    {kCA, VK_NEXT, "CTRL+ALT+PAGE DOWN"}, {kCA, VK_RETURN, "CTRL+ALT+ENTER"},
+    {kCA, VK_END, "CTRL+ALT+END"},     {kCA, VK_HOME, "CTRL+ALT+HOME"},
+    {kCA, 'O', "CTRL+ALT+O"},          {kCA, VK_INSERT, "CTRL+ALT+INSERT"},
+    {kCA, VK_RIGHT, "CTRL+ALT+RIGHT"}, {kCA, VK_LEFT, "CTRL+ALT+LEFT"},
 };
 
 // A first start without configuration file registers the twelve defaults: while the player
@@ -111,18 +113,18 @@ TEST_F(DesktopPlayer, FirstStartRegistersTheTwelveDefaults) {
   }
 }
 
-// Another program holding CTRL+P first: box 1 reads the failure text, which is stored; the
-// other bindings are registered.
-TEST_F(DesktopPlayer, ACombinationTakenFirstReadsTheFailureText) {
-  ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL, 'P'));
+// Another program holding CTRL+ALT+P first: box 1 shows the failure text, but the file keeps
+// the binding (tried again at the next start); the other bindings are registered.
+TEST_F(DesktopPlayer, ACombinationTakenFirstKeepsItsBinding) {
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCA, 'P'));
   AddPlugin(kSkinDouble, L"skin.dll");
   Start();
   WaitStartUp(L"skin.dll");
-  EXPECT_FALSE(RegisterHotKey(nullptr, 2, MOD_CONTROL, 'E')) << "CTRL+E not registered";
+  EXPECT_FALSE(RegisterHotKey(nullptr, 2, kCA, 'E')) << "CTRL+ALT+E not registered";
   EndPlayer();
   UnregisterHotKey(nullptr, 1);
-  EXPECT_EQ(IniValue("xh_hotkey", "edit1"), Ansi("注册热键失败!"));
-  EXPECT_EQ(IniValue("xh_hotkey", "edit2"), "CTRL+E");
+  EXPECT_EQ(IniValue("xh_hotkey", "edit1"), "CTRL+ALT+P");
+  EXPECT_EQ(IniValue("xh_hotkey", "edit2"), "CTRL+ALT+E");
 }
 
 TEST_F(DesktopPlayer, HotkeyAndMediaKeyMessagesRunTheirCommands) {
@@ -138,13 +140,13 @@ TEST_F(DesktopPlayer, HotkeyAndMediaKeyMessagesRunTheirCommands) {
     const char* note;
   };
   const Row rows[] = {
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, 'P'), "play", nullptr, "CTRL+P"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, 'E'), "pause", nullptr, "CTRL+E"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, 'S'), "stop", nullptr, "CTRL+S"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, VK_PRIOR), "prev_file", nullptr, "CTRL+PAGE UP"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, VK_NEXT), "next_file", nullptr, "CTRL+PAGE DOWN"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, VK_END), "set_vol", "60", "CTRL+END: up 10"},
-      {WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, VK_HOME), "set_vol", "40", "CTRL+HOME: down 10"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, 'P'), "play", nullptr, "CTRL+ALT+P"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, 'E'), "pause", nullptr, "CTRL+ALT+E"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, 'S'), "stop", nullptr, "CTRL+ALT+S"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, VK_PRIOR), "prev_file", nullptr, "CTRL+ALT+PAGE UP"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, VK_NEXT), "next_file", nullptr, "CTRL+ALT+PAGE DOWN"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, VK_END), "set_vol", "60", "CTRL+ALT+END: up 10"},
+      {WM_HOTKEY, 0, MAKELPARAM(kCA, VK_HOME), "set_vol", "40", "CTRL+ALT+HOME: down 10"},
       {WM_HOTKEY, VK_MEDIA_PLAY_PAUSE, MAKELPARAM(0, VK_MEDIA_PLAY_PAUSE), "play", nullptr,
        "play/pause while stopped"},
       {WM_HOTKEY, VK_MEDIA_STOP, MAKELPARAM(0, VK_MEDIA_STOP), "stop", nullptr, "media stop"},
@@ -162,9 +164,10 @@ TEST_F(DesktopPlayer, HotkeyAndMediaKeyMessagesRunTheirCommands) {
       EXPECT_EQ(c.args[0], r.arg) << r.note;
     }
   }
-  // A combination nobody bound runs nothing.
+  // A combination nobody bound runs nothing: CTRL+S is another program's.
   const size_t calls = Log(L"skin.dll").size();
   SendMessageW(host_, WM_HOTKEY, 0, MAKELPARAM(MOD_ALT, 'P'));
+  SendMessageW(host_, WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL, 'S'));
   Sleep(300);
   EXPECT_EQ(Log(L"skin.dll").size(), calls);
   EndPlayer();
@@ -179,9 +182,9 @@ TEST_F(DesktopPlayer, PlayPauseKeyPausesWhilePlaying) {
   EndPlayer();
 }
 
-// CTRL+P typed on the display reaches the player through its registration, while another
+// CTRL+ALT+P typed on the display reaches the player through its registration, while another
 // program's window has the keyboard.
-TEST_F(DesktopPlayer, CtrlPOnTheDisplayRunsPlay) {
+TEST_F(DesktopPlayer, CtrlAltPOnTheDisplayRunsPlay) {
   if (wt::Env(L"DESKTOP_XDO_DIR").empty()) GTEST_SKIP() << "no xdotool runner";
   AddPlugin(kSkinDouble, L"skin.dll");
   Start();
@@ -193,7 +196,7 @@ TEST_F(DesktopPlayer, CtrlPOnTheDisplayRunsPlay) {
   Pump(200);
   ASSERT_TRUE(Xdo("mousemove 200 150 click 1"));
   ASSERT_TRUE(Xdo("search --name ^keyboard$ windowfocus"));
-  ASSERT_TRUE(Xdo("key ctrl+p"));
+  ASSERT_TRUE(Xdo("key ctrl+alt+p"));
   // Wine reads the display's key events in the message loop of the window that has the focus:
   // this thread's.
   const DWORD end = GetTickCount() + 5000;
@@ -201,6 +204,59 @@ TEST_F(DesktopPlayer, CtrlPOnTheDisplayRunsPlay) {
     Pump(50);
   EXPECT_EQ(wt::CountCalls(Log(L"skin.dll"), "play"), 1u);
   DestroyWindow(mine);
+  EndPlayer();
+}
+
+// With the player running on a fresh configuration file, Wine's Notepad gets its editing keys:
+// CTRL+HOME and CTRL+LEFT move its caret, CTRL+S saves the document. Typed on the display with
+// xdotool into Notepad's window; the player's skin hears nothing of them.
+TEST_F(DesktopPlayer, NotepadKeepsItsEditingKeysWhileThePlayerRuns) {
+  if (wt::Env(L"DESKTOP_XDO_DIR").empty()) GTEST_SKIP() << "no xdotool runner";
+  AddPlugin(kSkinDouble, L"skin.dll");
+  Start();
+  WaitStartUp(L"skin.dll");
+  ASSERT_TRUE(folder_.Write(L"doc.txt", "alpha beta gamma"));
+  wchar_t system[MAX_PATH] = L"";
+  GetSystemDirectoryW(system, MAX_PATH);
+  wt::Process notepad;
+  ASSERT_TRUE(notepad.Start({std::wstring(system) + L"\\notepad.exe",
+                             L"\"" + folder_.Path(L"doc.txt") + L"\"", folder_.Root(), {}}));
+  HWND window = wt::WaitForWindow(notepad.Id(), L"Notepad", 15000);
+  ASSERT_NE(window, nullptr) << "Notepad did not start";
+  HWND edit = nullptr;
+  wt::WaitUntil([&] {
+    edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
+    return edit && IsWindowVisible(window);
+  }, 10000);
+  ASSERT_NE(edit, nullptr);
+  auto caret = [&] { return HIWORD(SendMessageW(edit, EM_GETSEL, 0, 0)); };
+  const size_t skin_calls = Log(L"skin.dll").size();
+
+  RECT r{};
+  GetWindowRect(edit, &r);
+  ASSERT_TRUE(Xdo("mousemove " + std::to_string(r.left + 40) + " " + std::to_string(r.top + 10) +
+                  " click 1"));
+  ASSERT_TRUE(Xdo("key ctrl+End"));
+  EXPECT_TRUE(wt::WaitUntil([&] { return caret() == 16; }, 3000)) << "CTRL+END: " << caret();
+  ASSERT_TRUE(Xdo("key ctrl+Home"));
+  EXPECT_TRUE(wt::WaitUntil([&] { return caret() == 0; }, 3000)) << "CTRL+HOME: " << caret();
+  ASSERT_TRUE(Xdo("key ctrl+End"));
+  ASSERT_TRUE(Xdo("key ctrl+Left"));
+  EXPECT_TRUE(wt::WaitUntil([&] { return caret() == 11; }, 3000)) << "CTRL+LEFT: " << caret();
+  ASSERT_TRUE(Xdo("type x"));
+  ASSERT_TRUE(Xdo("key ctrl+s"));
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    return wt::ReadBytes(folder_.Path(L"doc.txt")).find("beta xgamma") != std::string::npos;
+  }, 5000)) << "CTRL+S did not save: " << wt::ReadBytes(folder_.Path(L"doc.txt"));
+
+  const auto calls = Log(L"skin.dll");
+  for (size_t i = skin_calls; i < calls.size(); ++i)
+    EXPECT_TRUE(calls[i].name != "stop" && calls[i].name != "set_vol" &&
+                calls[i].name != "prev_file")
+        << "the player took a key: " << calls[i].name;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (!notepad.WaitExit(5000)) notepad.Terminate();
+  notepad.WaitExit(5000);
   EndPlayer();
 }
 

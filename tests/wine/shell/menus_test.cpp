@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "common/host_protocol.h"
 #include "shell/core/command_ids.h"
@@ -161,12 +162,18 @@ class HookTest : public CommandTest, public ::testing::WithParamInterface<HookCa
 TEST_P(HookTest, SpaceKeyAndTheDisplayWindowsDoubledMouseMessages) {
   const HookCase& c = GetParam();
   const std::string song = MediaFile(L"song.mp3");
-  StartWith("state=" + std::to_string(c.state) + "\r\n",
+  StartWith("state=" + std::to_string(c.state) + "\r\nwindow=1\r\n",
             "filter=*.mp3;\r\ncur_dis=5\r\nlack=get_time\r\n");
   SendText(HM_PLAY_PATH, song, 0);
 
+  // The space key in a window of the skin pauses or plays; in any other window of the
+  // player's (here the host window) it is that window's own key.
   size_t s = LogSize(kSkin);
   ASSERT_TRUE(PostMessageW(host_, WM_KEYDOWN, VK_SPACE, 0x00390001));
+  SendMessageW(host_, WM_NULL, 0, 0);
+  HWND skin_window = wt::WaitForWindow(player_.Id(), L"SkinDoubleWindow", 5000);
+  ASSERT_NE(skin_window, nullptr);
+  ASSERT_TRUE(PostMessageW(skin_window, WM_KEYDOWN, VK_SPACE, 0x00390001));
   const auto skin = WaitLog(kSkin, c.space_command, 1, 5000);
   EXPECT_EQ(CallsSince(kSkin, s), (std::vector<std::string>{"read_player_zt", c.space_command}));
 

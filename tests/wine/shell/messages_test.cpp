@@ -60,7 +60,9 @@ TEST_F(CommandTest, EachMessageReachesItsExportWithItsArguments) {
       {"balance right with -1", HM_BAL_RIGHT, 0, nullptr, -1, {}, {}},
       {"balance middle", HM_BAL_MID, 0, nullptr, 0, {"set_bal_mid"}, {}},
       {"balance middle with 1", HM_BAL_MID, 0, nullptr, 1, {}, {}},
-      {"display position, update", HM_DISFORM_POS, 0, nullptr, 1, {"set_disform_wz|0|0|1"}, {}},
+      // No file: the display keeps its quarter-screen place on the 1280 x 1024 test display.
+      {"display position, update", HM_DISFORM_POS, 0, nullptr, 1, {"set_disform_wz|320|256|1"},
+       {}},
       {"display position, mode 2", HM_DISFORM_POS, 0, nullptr, 2, {}, {}},
       {"pop-up menu 2", HM_POPUP_MENU, 2, nullptr, 0, {}, {}},
       {"list dialog, mode 2", HM_LIST_DIALOG, 0, "*.scj", 2, {}, {}},

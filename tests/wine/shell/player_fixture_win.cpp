@@ -66,9 +66,9 @@ std::vector<IniKey> FirstStartKeys(const std::string& base, const std::string& s
       {"PLAYER", "input_plugins_dir", base + "plugins\\"},
       {"PLAYER", "tool_plugins_dir", base + "Plugins\\"},
       {"PLAYER", "cur_skins_plugins_name", skin},
-      // Without a file both read 0 (the running default of the first integer read).
-      {"PLAYER_DISFORM", "dis_left", "0"},
-      {"PLAYER_DISFORM", "dis_top", "0"},
+      // Without a file the display window keeps its place a quarter into the screen.
+      {"PLAYER_DISFORM", "dis_left", std::to_string(GetSystemMetrics(SM_CXSCREEN) / 2 / 2)},
+      {"PLAYER_DISFORM", "dis_top", std::to_string(GetSystemMetrics(SM_CYSCREEN) / 2 / 2)},
       {"DISFORM", "user_select_dir", ""},
       {"DISFORM", "z_dir", "1"},
       {"SKINS_DATA", "skins_dir", base + "skins\\"},

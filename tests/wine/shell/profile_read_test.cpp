@@ -165,8 +165,89 @@ TEST(ProfileWrite, SkippedWritesLeaveTheFileAsWritingEveryKey) {
     for (const config::IniWrite& w : c.writes)
       ASSERT_TRUE(WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
                                              wt::WideToAnsi(every).c_str()));
-    EXPECT_TRUE(config::WriteProfile(wt::WideToAnsi(ours), c.writes)) << c.what;
+    EXPECT_TRUE(config::WriteProfileByCalls(wt::WideToAnsi(ours), c.writes)) << c.what;
     EXPECT_EQ(wt::ReadBytes(ours), wt::ReadBytes(every)) << c.what;
+  }
+}
+
+// Everything the profile functions read from a file: each section name they list, with the
+// block the section call gives for it.
+std::vector<std::pair<std::string, std::string>> AsRead(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string names(1 << 16, '\0');
+  const DWORD n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()),
+                                                 path.c_str());
+  names.resize(n);
+  for (size_t at = 0; at < names.size();) {
+    const size_t end = names.find('\0', at);
+    const std::string name = names.substr(at, end - at);
+    std::string block(1 << 20, '\0');
+    const DWORD got = GetPrivateProfileSectionA(name.c_str(), block.data(),
+                                                static_cast<DWORD>(block.size()), path.c_str());
+    block.resize(got);
+    out.emplace_back(name, block);
+    at = end + 1;
+  }
+  return out;
+}
+
+// The one-pass writer against the profile functions' own writes, on the files that prove the
+// reader: both files read the same through the profile functions, section by section, and the
+// lines no write names stay in ours as they were.
+TEST(ProfileWrite, OnePassWriterReadsAsTheProfileFunctionsWrites) {
+  const std::vector<std::string> files = {
+      "",
+      "[PLAYER]\r\nfast_nx=5\r\nprev_check=0\r\n[PLAYER_DISFORM]\r\ndis_left=10\r\n",
+      "[PLAYER]\r\nfast_nx=\r\nskins_plugins_dir=\r\n",
+      "[PLAYER]\r\nskins_plugins_dir=\"C:\\a b\\\"\r\ninput_plugins_dir='x'\r\nfast_nx=\"7\r\n",
+      "  [PLAYER]  \r\n  fast_nx  =  12  \r\n\tprev_check\t=\t0\t\r\n",
+      ";[PLAYER]\r\n[PLAYER]\r\n;fast_nx=3\r\nfast_nx=4 ; trailing\r\n# hash=1\r\nprev_check=1\r\n",
+      "[PLAYER]\r\nfast_nx=1\r\nFAST_NX=2\r\nfast_nx=3\r\n",
+      "[PLAYER]\r\nfast_nx=1\r\n[DISFORM]\r\nz_dir=0\r\n[player]\r\nfast_nx=2\r\nprev_check=0\r\n",
+      "[player_disform]\r\nDIS_LEFT=3\r\nDis_Top=4\r\n[Skins MainForm]\r\nIS_TOP=1\r\n",
+      "[PLAYER]\r\nfast_nx\r\nfast_nx=6\r\nprev_check\r\n",
+      "fast_nx=1\r\n[PLAYER]\r\nprev_check=0\r\n",
+      "[PLAYER]\r\n[DISFORM]\r\nz_dir=1\r\n",
+      "\n\n[PLAYER]\n\nfast_nx=8\n\n\nprev_check=1",
+      "[PLAYER]\r\nskins_plugins_dir=a=b=c\r\n=orphan\r\nfast_nx=0x1F\r\n",
+      "[ PLAYER ]\r\nfast_nx=2\r\n[SKINS  MAINFORM]\r\nis_top=1\r\n",
+      "[SKINS_DATA]\r\ncur_skins_name=\xce\xd2\xb5\xc4.wsz\r\n[xh_hotkey]\r\nedit1=\xce\xde\r\n",
+      "[PLAYER\r\nfast_nx=1\r\n[DISFORM]\r\nz_dir=0\r\n",
+      BigSection(),
+      "[SKINS MAINFORM]\r\nleft=100\r\nis_top=1\r\n[SKINS LISTFORM]\r\ntop=400\r\n",
+  };
+  // What the exit writes, in other spellings too, and a key written twice.
+  const std::vector<config::IniWrite> writes = {
+      {"PLAYER", "skins_plugins_dir", "C:\\p\\"}, {"PLAYER", "fast_nx", "8"},
+      {"PLAYER_DISFORM", "dis_left", "10"},     {"DISFORM", "z_dir", "1"},
+      {"SKINS MAINFORM", "is_top", "0"},        {"player", " PREV_CHECK ", "1"},
+      {"SKINS_DATA", "cur_skins_name", "\xce\xd2.wsz"}, {"xh_hotkey", "edit1", "CTRL+ALT+P"},
+      {"HINT_FORM", "HINT_FORM_COLOR", "16744448"}, {"PLAYER", "fast_nx", "9"},
+      {"OPEN_URL_COUNT", "count", "1"},         {"OPEN_URL_COUNT", "URL_0", "http://a/b c.mp3"},
+      {"BIG", "key_17", "changed"},
+  };
+  wt::TempFolder dir(L"inio");
+  int n = 0;
+  for (const std::string& before : files) {
+    SCOPED_TRACE("file " + std::to_string(n));
+    const std::wstring every = dir.Path(L"every" + std::to_wstring(n) + L".ini");
+    const std::wstring ours = dir.Path(L"ours" + std::to_wstring(n++) + L".ini");
+    if (!before.empty()) {
+      ASSERT_TRUE(wt::WriteBytes(every, before));
+      ASSERT_TRUE(wt::WriteBytes(ours, before));
+    }
+    for (const config::IniWrite& w : writes)
+      ASSERT_TRUE(WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
+                                             wt::WideToAnsi(every).c_str()));
+    EXPECT_TRUE(config::WriteProfile(wt::WideToAnsi(ours), writes));
+    const auto theirs_read = AsRead(wt::WideToAnsi(every));
+    EXPECT_FALSE(theirs_read.empty());
+    EXPECT_EQ(AsRead(wt::WideToAnsi(ours)), theirs_read);
+    // Lines no write names are still there, unchanged.
+    const std::string after = wt::ReadBytes(ours);
+    for (const char* kept : {";[PLAYER]\r\n", "# hash=1\r\n", "=orphan\r\n", "left=100\r\n"})
+      if (before.find(kept) != std::string::npos)
+        EXPECT_NE(after.find(kept), std::string::npos) << kept;
   }
 }
 

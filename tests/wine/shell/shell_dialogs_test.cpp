@@ -250,14 +250,16 @@ TEST_F(ShellDialogs, EachMenuItemOpensItsNodeAndTheFastItemTheSecondTab) {
 // typed into a box with the real keyboard (the held ALT repeating) is what closing registers and
 // what the program stores.
 TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredOnClose) {
+  // A stored CTRL-only binding is kept as the file holds it.
+  ASSERT_TRUE(wt::IniWrite(Ini(), "xh_hotkey", "edit2", "CTRL+E"));
   StartWith("", "filter=*.mp3;\r\n");
-  ASSERT_FALSE(Free(MOD_CONTROL, 'P')) << "the default binding CTRL+P is not registered";
+  ASSERT_FALSE(Free(MOD_CONTROL | MOD_ALT, 'P')) << "the default binding CTRL+ALT+P is not registered";
   HWND form = OpenBy(cmd::kHotkeys, L"Tset_form");
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(Free(MOD_CONTROL, 'P'));
-  EXPECT_TRUE(Free(MOD_CONTROL, VK_RIGHT));
+  EXPECT_TRUE(Free(MOD_CONTROL | MOD_ALT, 'P'));
+  EXPECT_TRUE(Free(MOD_CONTROL | MOD_ALT, VK_RIGHT));
   HWND edit1 = FindById(form, id::kEdit1);
-  EXPECT_EQ(Text(edit1), L"CTRL+P");
+  EXPECT_EQ(Text(edit1), L"CTRL+ALT+P");
   ASSERT_TRUE(ClickToFocus(edit1));
   // CTRL, ALT, ALT again (its auto-repeat), K; then all up.
   Keys({VK_CONTROL, VK_MENU, VK_MENU, 'K', -'K', -VK_MENU, -VK_CONTROL});
@@ -276,12 +278,12 @@ TEST_F(ShellDialogs, HotkeysAreReleasedWhileShownAndTheTypedBindingIsRegisteredO
   Press(FindById(form, id::kClose));
   ASSERT_TRUE(WaitHidden(form));
   EXPECT_FALSE(Free(MOD_CONTROL | MOD_ALT, 'K'));
-  EXPECT_FALSE(Free(MOD_CONTROL, VK_RIGHT));
-  EXPECT_TRUE(Free(MOD_CONTROL, 'P'));
+  EXPECT_FALSE(Free(MOD_CONTROL | MOD_ALT, VK_RIGHT));
+  EXPECT_TRUE(Free(MOD_CONTROL | MOD_ALT, 'P'));
   EndPlayer();
   EXPECT_EQ(IniValue("xh_hotkey", "edit1"), "CTRL+ALT+K");
   EXPECT_EQ(IniValue("xh_hotkey", "edit2"), "CTRL+ALT+C");
-  EXPECT_EQ(IniValue("xh_hotkey", "edit11"), "CTRL+RIGHT");
+  EXPECT_EQ(IniValue("xh_hotkey", "edit11"), "CTRL+ALT+RIGHT");
 }
 
 // A fast step above 60 is used until the program ends; stored, it reads back as 8.
@@ -662,12 +664,11 @@ TEST_F(FolderPicker, WithSubFoldersEveryDepthIsAddedEachFolderBeforeTheNextSibli
   AddPlugin(kDecoderDouble, kDec, "filter=*.mp3;*.wav;\r\n");
   const auto added = AddMusic(true);
   const std::string m = BaseAnsi() + "music\\";
-  // The folder named like a supported file is offered like one; ".dot" is never entered.
+  // The folder named like a supported file is walked, never added; ".dot" is never entered.
   EXPECT_EQ(std::set<std::string>(added.begin(), added.end()),
             (std::set<std::string>{m + "a.mp3", m + "song.MP3", m + "sub\\c.mp3",
-                                   m + "sub\\deep\\d.wav", m + "sub2\\e.mp3",
-                                   m + "folder.mp3"}));
-  EXPECT_EQ(added.size(), 6u);
+                                   m + "sub\\deep\\d.wav", m + "sub2\\e.mp3"}));
+  EXPECT_EQ(added.size(), 5u);
   // Whatever order the system lists in, a folder's files come as one block.
   for (const std::string folder : {m + "sub\\", m + "sub2\\"}) {
     std::vector<size_t> at;
