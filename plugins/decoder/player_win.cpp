@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace quor {
@@ -141,11 +142,16 @@ void Player::Run() {
   if (auto set_name = reinterpret_cast<SetName>(reinterpret_cast<void*>(
           GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"))))
     set_name(GetCurrentThread(), L"quor_playback");
-  const size_t frames = static_cast<size_t>(rate_) * buffer_ms_ / 1000;
-  std::vector<int16_t> memory[2];
-  WAVEHDR hdr[2]{};
-  bool queued[2] = {false, false};
-  for (int i = 0; i < 2; ++i) {
+  // Little work per wake-up, and it must not wait behind busy threads: a late refill is a gap.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  // The configured length covers two buffers' worth, split in more and smaller ones: the same
+  // latency, but a buffer returns sooner and a late wake-up still finds others queued.
+  const size_t frames =
+      std::max<size_t>(1, static_cast<size_t>(rate_) * buffer_ms_ * 2 / kBuffers / 1000);
+  std::vector<int16_t> memory[kBuffers];
+  WAVEHDR hdr[kBuffers]{};
+  bool queued[kBuffers]{};
+  for (int i = 0; i < kBuffers; ++i) {
     memory[i].resize(frames * channels_);
     hdr[i].lpData = reinterpret_cast<LPSTR>(memory[i].data());
     hdr[i].dwBufferLength = static_cast<DWORD>(memory[i].size() * sizeof(int16_t));
@@ -161,7 +167,7 @@ void Player::Run() {
         // The reset returns both buffers and restarts the device's count at zero.
         waveOutReset(out_);
         if (paused_) waveOutPause(out_);
-        queued[0] = queued[1] = false;
+        for (bool& q : queued) q = false;
         g.unlock();
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
         g.lock();
@@ -170,7 +176,7 @@ void Player::Run() {
         at_end = false;
       }
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kBuffers; ++i) {
       if (queued[i] && !(hdr[i].dwFlags & WHDR_DONE)) continue;
       queued[i] = false;
       if (!at_end) {
@@ -178,7 +184,7 @@ void Player::Run() {
         else at_end = true;
       }
     }
-    if (at_end && !queued[0] && !queued[1]) {
+    if (at_end && std::none_of(std::begin(queued), std::end(queued), [](bool q) { return q; })) {
       std::lock_guard<std::mutex> g(lock_);
       if (seek_to_ < 0) {
         state_ = PlayState::Ended;

@@ -1,4 +1,5 @@
-// One file playing through waveOut on a playback thread with two buffers.
+// One file playing through waveOut on a playback thread with four buffers, refilled as each
+// returns, at a raised priority.
 // The shell's thread calls every public function; the playback thread owns the source and
 // the device's buffers. The device handle and the position bookkeeping are shared under `lock_`.
 #pragma once
@@ -33,6 +34,7 @@ class Player {
   PlayState State();
 
  private:
+  static constexpr int kBuffers = 4;
   void Run();
   bool FillAndWrite(WAVEHDR* hdr);
 
@@ -50,7 +52,7 @@ class Player {
   std::atomic<int> choice_{0};
   uint16_t amplitude_ = 0xFFFF;
   uint32_t length_ms_ = 0;
-  int buffer_ms_ = 300;
+  int buffer_ms_ = 300;  // per pair of buffers: the total latency is twice this
 };
 
 }  // namespace quor
