@@ -152,7 +152,8 @@ void __stdcall play_file(const char* path) {
     if (!FileIsThere(d.path)) TellMissing(d.path);
     return;
   }
-  d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
+  d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
+                 d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
