@@ -233,7 +233,9 @@ TEST_F(DecoderPlay, MissingFileIsSaidOnceAndNeverAsAnAddress) {
   EXPECT_EQ(OwnBoxes(L"gone away.mp3"), 1) << "boxes piled up";
   EXPECT_EQ(OwnBoxes(wt::Utf8ToWide("网络")), 0) << "a local file was called an address";
   wt::PressButton(box, IDOK);
-  EXPECT_TRUE(wt::WaitUntil([] { return OwnBoxes(L"gone away.mp3") == 0; }, 3000));
+  // Gone, not only hidden: until then the notice is still up and later ones are dropped (with
+  // no window manager, Wine takes a while over hiding a box).
+  EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindow(box); }, 10000));
 }
 
 // A damaged MP3 (0.5 s of frames, then noise) reports the length of its frames, not of its

@@ -362,8 +362,9 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
 }
 
 // Names the code page cannot hold (a Latin accent, an emoji, Arabic on a Chinese system) play
-// when given on the command line: the file the tool names as playing is that very file (by
-// its long name), and its time counts on.
+// when given on the command line, the first to the starting player, the others through a
+// second start: the file the tool names as playing is that very file (by its long name), and
+// its time counts on.
 TEST_F(RealPlayer, NamesOutsideTheCodePagePlayFromTheCommandLine) {
   const std::wstring names[] = {
       L"07 Na\u00efve Blues.wav",
@@ -374,8 +375,13 @@ TEST_F(RealPlayer, NamesOutsideTheCodePagePlayFromTheCommandLine) {
     SCOPED_TRACE(testing::Message() << "name " << (&name - names));
     ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_WAV")), L"Music\\" + name));
     const std::wstring full = folder_.Path(L"Music\\" + name);
-    DeleteFileW(folder_.Path(L"now_playing.txt").c_str());  // the last start's
-    StartPlayer(L"\"" + full + L"\"");
+    if (&name == names) {
+      StartPlayer(L"\"" + full + L"\"");
+    } else {
+      wt::Process second;
+      ASSERT_TRUE(second.Start({folder_.Path(L"Sonarelle.exe"), L"\"" + full + L"\"", folder_.Root(), {}}));
+      ASSERT_TRUE(second.WaitExit(15000));
+    }
     auto long_form = [](const std::string& ansi) {
       wchar_t longer[MAX_PATH] = L"";
       GetLongPathNameW(wt::AnsiToWide(ansi).c_str(), longer, MAX_PATH);
@@ -389,8 +395,8 @@ TEST_F(RealPlayer, NamesOutsideTheCodePagePlayFromTheCommandLine) {
     }, 10000, 50);
     EXPECT_TRUE(playing) << "not seen playing; the tool's file names "
                          << (l.size() >= 4 ? l[3] : std::string("nothing"));
-    EndPlayer();
   }
+  EndPlayer();
 }
 
 // A WAV of a million tiny chunks, added and played: the host window answers throughout. The
