@@ -81,14 +81,14 @@ DWORD WINAPI NoticeThread(void* param) {
 }
 
 // On a thread of its own: a message box on the shell's thread would stop its timers. One at a
-// time: while a notice is up, later ones are dropped rather than piled up.
-void TellAside(const wchar_t* text) {
-  if (g_notice_shown.exchange(true)) return;
+// time: while a notice is up, later ones are dropped rather than piled up. True when shown.
+bool TellAside(const wchar_t* text) {
+  if (g_notice_shown.exchange(true)) return false;
   HMODULE self = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                           reinterpret_cast<LPCWSTR>(&NoticeThread), &self)) {
     g_notice_shown = false;
-    return;
+    return false;
   }
   auto* copy = new std::wstring(text);
   HANDLE thread = CreateThread(nullptr, 0, NoticeThread, copy, 0, nullptr);
@@ -96,9 +96,10 @@ void TellAside(const wchar_t* text) {
     delete copy;
     FreeLibrary(self);
     g_notice_shown = false;
-    return;
+    return false;
   }
   CloseHandle(thread);
+  return true;
 }
 
 void TellMissing(const std::string& path) {
@@ -114,8 +115,8 @@ bool FileIsThere(const std::string& path) {
 void TellNoDeviceOnce() {
   Decoder& d = D();
   if (d.told_no_device) return;
-  d.told_no_device = true;
-  TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
+  // Told once; a notice dropped because another was up is tried again at the next start.
+  d.told_no_device = TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
 }
 
 }  // namespace
