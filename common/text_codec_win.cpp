@@ -30,5 +30,6 @@ std::wstring Utf8ToWide(const std::string& s) { return ToWide(CP_UTF8, s); }
 std::wstring AnsiToWide(const std::string& s) { return ToWide(CP_ACP, s); }
 std::string WideToAnsi(const std::wstring& s) { return FromWide(CP_ACP, s); }
 std::string Utf8ToAnsi(const std::string& s) { return WideToAnsi(Utf8ToWide(s)); }
+std::string WideToUtf8(const std::wstring& s) { return FromWide(CP_UTF8, s); }
 
 }  // namespace codec

@@ -9,5 +9,6 @@ std::wstring Utf8ToWide(const std::string& s);
 std::wstring AnsiToWide(const std::string& s);
 std::string WideToAnsi(const std::wstring& s);
 std::string Utf8ToAnsi(const std::string& s);
+std::string WideToUtf8(const std::wstring& s);
 
 }  // namespace codec

@@ -32,6 +32,33 @@ class MemorySource : public ByteSource {
   std::vector<uint8_t> bytes_;
 };
 
+// Reads through one window of the source, so that a walk over many small records near each
+// other costs one read of the source per window rather than one per record.
+class WindowReader {
+ public:
+  explicit WindowReader(const ByteSource& src, size_t window = 65536) : src_(src), cap_(window) {}
+  // Pointer to n bytes at offset, valid until the next call; null when fewer remain.
+  const uint8_t* At(uint64_t offset, size_t n) {
+    if (n > cap_) return nullptr;
+    if (offset < start_ || offset + n > start_ + buf_.size()) {
+      buf_.resize(cap_);
+      buf_.resize(src_.ReadAt(offset, buf_.data(), cap_));
+      start_ = offset;
+      ++reads_;
+      if (buf_.size() < n) return nullptr;
+    }
+    return buf_.data() + (offset - start_);
+  }
+  size_t reads() const { return reads_; }
+
+ private:
+  const ByteSource& src_;
+  size_t cap_;
+  std::vector<uint8_t> buf_;
+  uint64_t start_ = 0;
+  size_t reads_ = 0;
+};
+
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |

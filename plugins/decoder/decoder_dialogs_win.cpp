@@ -110,6 +110,11 @@ int BufferMs(HINSTANCE module) {
   return std::clamp(v, 50, 2000);
 }
 
+int BufferCount(HINSTANCE module) {
+  int v = static_cast<int>(GetPrivateProfileIntW(L"Output", L"Buffers", 4, IniPath(module).c_str()));
+  return std::clamp(v, 2, 8);
+}
+
 void ShowDecoderAbout() {
   MessageBoxW(GetActiveWindow(),
               L"Sonarelle 音频解码器\nSonarelle audio decoder\n\n"

@@ -16,6 +16,8 @@ void ShowDecoderAbout();
 void ShowDecoderPreferences(HINSTANCE module);
 // Each of the two output buffers' length in milliseconds, 50 to 2000.
 int BufferMs(HINSTANCE module);
+// How many buffers share that latency: [Output] Buffers, 2-8, 4 when absent.
+int BufferCount(HINSTANCE module);
 void ShowFileInfo(const std::string& ansi_path, const MediaFacts& facts, bool no_device);
 
 }  // namespace quor

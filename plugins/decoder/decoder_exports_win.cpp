@@ -3,9 +3,9 @@
 // the next call of the same export.
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "common/plugin_abi.h"
 #include "common/text_codec_win.h"
@@ -24,11 +24,13 @@ HINSTANCE g_module = nullptr;
 
 constexpr const char kNoDevice[] = "no audio device";
 
-void TellAside(const wchar_t* text);
+bool TellAside(const wchar_t* text);
+// The station's one message goes the way of every notice: at most one on screen.
+void TellFromRadio(const wchar_t* text) { TellAside(text); }
 
 struct Decoder {
   quor::Player player;
-  quor::net::Radio radio{TellAside};
+  quor::net::Radio radio{TellFromRadio};
   std::string path;
   quor::MediaFacts facts;
   int volume = 100;
@@ -54,19 +56,66 @@ std::string WideToUtf8(const std::wstring& w) {
   return s;
 }
 
-// The file name shown for a path: taken in UTF-8, so a double-byte character whose second
-// byte is a backslash cannot split it.
+// The long form of a path handed over in its short (8.3) form, for showing.
+std::wstring LongForm(const std::wstring& path) {
+  const DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return path;
+  std::wstring out(n, L'\0');
+  const DWORD got = GetLongPathNameW(path.c_str(), out.data(), n);
+  if (got == 0 || got >= n) return path;
+  out.resize(got);
+  return out;
+}
+
+// The file name shown for a path: its long name as far as the code page holds it, taken in
+// UTF-8 so that a double-byte character whose second byte is a backslash cannot split it.
 std::string AnsiBaseName(const char* path) {
-  std::string utf8 = WideToUtf8(codec::AnsiToWide(path));
+  std::string utf8 = WideToUtf8(LongForm(codec::AnsiToWide(path)));
   return codec::Utf8ToAnsi(quor::BaseName(utf8));
 }
 
-// On a thread of its own: a message box on the shell's thread would stop its timers.
-void TellAside(const wchar_t* text) {
-  std::wstring copy = text;
-  std::thread([copy] {
-    MessageBoxW(nullptr, copy.c_str(), quor::kDecoderTitle, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
-  }).detach();
+std::atomic<bool> g_notice_shown{false};
+
+DWORD WINAPI NoticeThread(void* param) {
+  std::unique_ptr<std::wstring> text(static_cast<std::wstring*>(param));
+  MessageBoxW(nullptr, text->c_str(), quor::kDecoderTitle, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+  text.reset();
+  g_notice_shown = false;
+  // The thread holds its own reference to this library: the shell may free the plug-in while
+  // the box is up, and the box's code must still be there when it is dismissed.
+  FreeLibraryAndExitThread(g_module, 0);
+}
+
+// On a thread of its own: a message box on the shell's thread would stop its timers. One at a
+// time: while a notice is up, later ones are dropped rather than piled up. True when shown.
+bool TellAside(const wchar_t* text) {
+  if (g_notice_shown.exchange(true)) return false;
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                          reinterpret_cast<LPCWSTR>(&NoticeThread), &self)) {
+    g_notice_shown = false;
+    return false;
+  }
+  auto* copy = new std::wstring(text);
+  HANDLE thread = CreateThread(nullptr, 0, NoticeThread, copy, 0, nullptr);
+  if (!thread) {
+    delete copy;
+    FreeLibrary(self);
+    g_notice_shown = false;
+    return false;
+  }
+  CloseHandle(thread);
+  return true;
+}
+
+void TellMissing(const std::string& path) {
+  const std::wstring text = L"找不到文件：" + LongForm(codec::AnsiToWide(path)) +
+                            L"\nThe file cannot be found.";
+  TellAside(text.c_str());
+}
+
+bool FileIsThere(const std::string& path) {
+  return GetFileAttributesW(codec::AnsiToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Addresses and station files: the network thread connects and buffers; the next poll starts
@@ -88,15 +137,16 @@ void StartStreamWhenReady() {
   if (!d.radio.Active() || d.player.State() != PlayState::Idle) return;
   std::unique_ptr<quor::PcmSource> src = d.radio.TakeSource(&d.facts);
   if (!src) return;
-  d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
+  d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
+                 d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
 void TellNoDeviceOnce() {
   Decoder& d = D();
   if (d.told_no_device) return;
-  d.told_no_device = true;
-  TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
+  // Told once; a notice dropped because another was up is tried again at the next start.
+  d.told_no_device = TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
 }
 
 }  // namespace
@@ -130,12 +180,25 @@ void __stdcall play_file(const char* path) {
   d.player.Stop();
   d.path = path ? path : "";
   std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
-  if (!src) return;
-  d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
+  if (!src) {
+    // A damaged file reports no length and nothing playing, so the list moves past it; only
+    // a file that is not there at all is worth telling.
+    if (!FileIsThere(d.path)) TellMissing(d.path);
+    return;
+  }
+  d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
+                 d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
-void __stdcall open_URL(const char* address) { OpenAddress(address); }
+void __stdcall open_URL(const char* address) {
+  // The shell hands a local file it cannot find here as well: that is a missing file.
+  if (address && quor::IsLocalPath(address)) {
+    play_file(address);
+    return;
+  }
+  OpenAddress(address);
+}
 
 void __stdcall set_play() {
   Decoder& d = D();

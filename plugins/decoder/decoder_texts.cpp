@@ -32,6 +32,22 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
+bool IsLocalPath(const std::string& text) {
+  if (text.size() >= 2 && text[1] == ':' &&
+      ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+    return true;
+  if (text.rfind("\\\\", 0) == 0) return true;
+  const size_t scheme = text.find("://");
+  if (scheme == std::string::npos || scheme == 0) return true;
+  for (size_t i = 0; i < scheme; ++i) {
+    const char c = text[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '+' || c == '-' || c == '.';
+    if (!ok) return true;
+  }
+  return false;
+}
+
 std::string TagDisplayName(const std::string& title, const std::string& artist) {
   if (title.empty()) return {};
   return artist.empty() ? title : artist + " - " + title;

@@ -15,6 +15,10 @@ std::string BaseName(const std::string& path);
 // Lower-case extension with its dot (".mp3"), empty when none.
 std::string Extension(const std::string& path);
 
+// True for a path on a drive or a share (C:\x.mp3, \\host\x.mp3, x.mp3), false for an
+// address with a scheme ("http://..."): the shell hands a missing local file to open_URL too.
+bool IsLocalPath(const std::string& text);
+
 // "Artist - Title", the title alone, or empty when there is no title.
 std::string TagDisplayName(const std::string& title, const std::string& artist);
 

@@ -1,6 +1,7 @@
 #include "plugins/decoder/mp3_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace quor {
@@ -58,8 +59,21 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-// A text frame's body: encoding byte then the text. Encoding 0 is kept as stored bytes: in
-// practice such tags hold the writer's ANSI code page more often than Latin-1.
+// Legacy (encoding 0) text: the standard says Latin-1, but Chinese writers store GBK there.
+// GBK is taken only when every byte above 0x7F pairs up as GB2312 (both bytes 0xA1-0xFE): a
+// Latin-1 accent next to a space or a letter never does.
+void ReadLegacyText(const uint8_t* p, size_t n, std::string* text, bool* utf8) {
+  const std::string raw(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
+  if (LooksLikeGb2312(raw)) {
+    *text = raw;
+    *utf8 = false;
+  } else {
+    *text = Latin1ToUtf8(raw);
+    *utf8 = true;
+  }
+}
+
+// A text frame's body: encoding byte then the text.
 void ReadTextFrame(const uint8_t* p, size_t n, std::string* text, bool* utf8) {
   if (n < 1) return;
   const uint8_t enc = p[0];
@@ -68,12 +82,38 @@ void ReadTextFrame(const uint8_t* p, size_t n, std::string* text, bool* utf8) {
     case 1: *text = Utf16ToUtf8(p, n, false); *utf8 = true; break;
     case 2: *text = Utf16ToUtf8(p, n, true); *utf8 = true; break;
     case 3: *text = std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n)); *utf8 = true; break;
-    default: *text = std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n)); *utf8 = false; break;
+    default: ReadLegacyText(p, n, text, utf8); break;
   }
   *text = TrimRight(*text);
 }
 
 }  // namespace
+
+bool LooksLikeGb2312(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b < 0x80) continue;
+    if (i + 1 >= text.size()) return false;
+    const auto b2 = static_cast<uint8_t>(text[i + 1]);
+    if (b < 0xA1 || b > 0xFE || b2 < 0xA1 || b2 > 0xFE) return false;
+    ++i;
+  }
+  return true;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 std::optional<Mp3Header> ParseMp3Header(const uint8_t* p) {
   if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return std::nullopt;
@@ -150,12 +190,10 @@ Mp3Tags ReadId3v2(const uint8_t* tag, size_t n) {
 Mp3Tags ReadId3v1(const uint8_t* tag) {
   Mp3Tags t;
   if (std::memcmp(tag, "TAG", 3) != 0) return t;
-  auto field = [&](int off) {
-    const char* s = reinterpret_cast<const char*>(tag + off);
-    return TrimRight(std::string(s, strnlen(s, 30)));
-  };
-  t.title = field(3);
-  t.artist = field(33);
+  ReadLegacyText(tag + 3, 30, &t.title, &t.title_utf8);
+  ReadLegacyText(tag + 33, 30, &t.artist, &t.artist_utf8);
+  t.title = TrimRight(t.title);
+  t.artist = TrimRight(t.artist);
   return t;
 }
 
@@ -172,12 +210,92 @@ std::optional<uint64_t> FindFrame(const ByteSource& src, uint64_t from, uint64_t
     const uint64_t next = from + i + h->frame_bytes;
     if (next == end) return from + i;
     uint8_t nb[4];
-    if (next + 4 > end || src.ReadAt(next, nb, 4) != 4) continue;
+    if (next + 4 > end) continue;
+    if (next + 4 <= from + n) {
+      std::memcpy(nb, &buf[static_cast<size_t>(next - from)], 4);
+    } else if (src.ReadAt(next, nb, 4) != 4) {
+      continue;
+    }
     auto h2 = ParseMp3Header(nb);
     if (h2 && h2->version == h->version && h2->sample_rate == h->sample_rate) return from + i;
   }
   return std::nullopt;
 }
+
+namespace {
+
+bool SameStream(const Mp3Header& a, const Mp3Header& b) {
+  return a.version == b.version && a.sample_rate == b.sample_rate;
+}
+
+// Whether `count` frames follow one another from a frame found within 4 KB of `at` (or run
+// into the end of the audio first).
+bool ChainAt(const ByteSource& src, uint64_t at, uint64_t end, const Mp3Header& like, int count) {
+  auto found = FindFrame(src, at, end, 4096);
+  if (!found) return false;
+  WindowReader r(src, 8192);
+  uint64_t pos = *found;
+  for (int i = 0; i < count && pos + 4 <= end; ++i) {
+    const uint8_t* p = r.At(pos, 4);
+    auto h = p ? ParseMp3Header(p) : std::nullopt;
+    if (!h || !SameStream(*h, like)) return false;
+    pos += h->frame_bytes;
+  }
+  return true;
+}
+
+// Follows frames from a frame start; returns where they stop: `end` when they run to it (a
+// last frame cut short included), else the end of the last frame before bytes that are no
+// audio. A little junk between frames is stepped over, as decoders do.
+uint64_t WalkFrames(const ByteSource& src, uint64_t from, uint64_t end, const Mp3Header& like) {
+  WindowReader r(src);
+  uint64_t pos = from;
+  while (pos + 4 <= end) {
+    const uint8_t* p = r.At(pos, 4);
+    auto h = p ? ParseMp3Header(p) : std::nullopt;
+    if (h && SameStream(*h, like)) {
+      pos += h->frame_bytes;
+      continue;
+    }
+    auto again = FindFrame(src, pos, end, 2048);
+    if (!again || !ChainAt(src, *again, end, like, 4)) return pos;
+    pos = *again;
+  }
+  return end;
+}
+
+// Where the decodable audio ends. Small files are walked frame by frame; larger ones are
+// sampled at sixteenths, and only the stretch where samples turn from frames to noise is
+// searched and walked, so a damaged hour-long file costs a few dozen small reads.
+uint64_t AudioEnd(const ByteSource& src, uint64_t first, uint64_t end, const Mp3Header& like) {
+  constexpr uint64_t kWalkWhole = 256 * 1024;
+  constexpr uint64_t kWalkStretch = 64 * 1024;
+  constexpr int kSamples = 16;
+  constexpr int kChain = 4;
+  if (end - first <= kWalkWhole) return WalkFrames(src, first, end, like);
+  const uint64_t span = end - first;
+  auto sample = [&](int i) { return first + span * static_cast<uint64_t>(i) / kSamples; };
+  int good = kSamples - 1;
+  while (good > 0 && !ChainAt(src, sample(good), end, like, kChain)) --good;
+  if (good == kSamples - 1) return end;
+  uint64_t lo = sample(good), hi = sample(good + 1);
+  while (hi - lo > kWalkStretch) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    (ChainAt(src, mid, end, like, kChain) ? lo : hi) = mid;
+  }
+  auto from = FindFrame(src, lo, end, 4096);
+  return from ? WalkFrames(src, *from, end, like) : lo;
+}
+
+// Average frame sizes a stream of this kind can have, from its lowest to its highest bit rate.
+void FrameBytesBounds(const Mp3Header& h, double* lo, double* hi) {
+  const int* rates = kBitrates[h.version == 10 ? 0 : 1];
+  const double per_kbps = h.samples_per_frame / 8.0 * 1000.0 / h.sample_rate;
+  *lo = per_kbps * rates[1];
+  *hi = per_kbps * rates[14] + 1;
+}
+
+}  // namespace
 
 Mp3Info ParseMp3(const ByteSource& src) {
   Mp3Info info;
@@ -235,7 +353,19 @@ Mp3Info ParseMp3(const ByteSource& src) {
     info.vbr_header = true;
     info.vbr = true;
   }
+  info.audio_end = AudioEnd(src, info.audio_offset, info.audio_end, h);
   const uint64_t audio_bytes = info.audio_end - info.audio_offset;
+  if (info.frames > 0) {
+    // A count the bytes cannot hold at any bit rate of the stream is a writer's error (or a
+    // file cut short): the length then comes from the bytes, and the table goes with the count.
+    double lo = 0, hi = 0;
+    FrameBytesBounds(h, &lo, &hi);
+    const double per_frame = static_cast<double>(audio_bytes) / info.frames;
+    if (per_frame < lo * 0.95 || per_frame > hi * 1.05) {
+      info.frames = 0;
+      info.has_toc = false;
+    }
+  }
   if (info.frames > 0) {
     const uint64_t ms = static_cast<uint64_t>(info.frames) * h.samples_per_frame * 1000 / h.sample_rate;
     info.length_ms = static_cast<uint32_t>(std::min<uint64_t>(ms, 0x7FFFFFFF));

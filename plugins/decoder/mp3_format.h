@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plugins/decoder/byte_source.h"
 
@@ -30,8 +31,13 @@ uint64_t Id3v2Size(const uint8_t* head, size_t n);
 
 struct Mp3Tags {
   std::string title, artist;
-  bool title_utf8 = false, artist_utf8 = false;  // else bytes as stored (ANSI)
+  bool title_utf8 = false, artist_utf8 = false;  // else GBK (code page 936) bytes as stored
 };
+
+// True when every byte above 0x7F is the first or second of a GB2312 pair (both 0xA1-0xFE);
+// plain ASCII is true too.
+bool LooksLikeGb2312(std::string_view text);
+std::string Latin1ToUtf8(std::string_view text);
 
 // Title and artist from an ID3v2 tag (v2.2 to v2.4, whole bytes of the tag) .
 Mp3Tags ReadId3v2(const uint8_t* tag, size_t n);
@@ -55,6 +61,8 @@ struct Mp3Info {
 };
 
 // Reads tags and the first frames; a file is taken as MP3 only when two frames in a row agree.
+// The audio ends where the frames stop (a damaged file's noise is not counted), and a
+// Xing/VBRI frame count is used only when those bytes could hold that many frames.
 Mp3Info ParseMp3(const ByteSource& src);
 
 // File offset at which to resume for a position in milliseconds (from the TOC, else linear).

@@ -29,8 +29,8 @@ void ApplyChannelChoice(int16_t* s, size_t frames, int channels, ChannelChoice c
 uint16_t VolumeToAmplitude(int volume) {
   if (volume <= 0) return 0;
   if (volume >= 100) return 0xFFFF;
-  const double db = (volume - 100) * 0.5;
-  return static_cast<uint16_t>(std::lround(65535.0 * std::pow(10.0, db / 20.0)));
+  const double share = volume / 100.0;
+  return static_cast<uint16_t>(std::lround(65535.0 * share * share));
 }
 
 }  // namespace quor

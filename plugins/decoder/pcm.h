@@ -15,8 +15,9 @@ enum class ChannelChoice { Both, Left, Right };
 // Left or Right plays that channel on both speakers (stereo only; mono is left as it is).
 void ApplyChannelChoice(int16_t* samples, size_t frames, int channels, ChannelChoice choice);
 
-// Volume 0-100 to the device's 0-0xFFFF amplitude on a 50 dB curve, so equal steps sound
-// equal: 100 is full, each step of 10 is 5 dB, 0 is silence. Out-of-range values are clamped.
+// Volume 0-100 to the device's 0-0xFFFF amplitude as the square of the slider's share, the
+// curve listeners expect of a volume knob: 100 is 0 dB, 50 is -12 dB, 25 is -24 dB, 10 is
+// -40 dB, 1 is -80 dB, 0 is silence. Out-of-range values are clamped.
 uint16_t VolumeToAmplitude(int volume);
 
 }  // namespace quor

@@ -3,13 +3,14 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace quor {
 
 Player::~Player() { Stop(); }
 
-void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
+void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers, int volume,
                    ChannelChoice choice) {
   Stop();
   source_ = std::move(source);
@@ -17,6 +18,7 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
   channels_ = source_->Channels();
   length_ms_ = source_->LengthMs();
   buffer_ms_ = std::clamp(buffer_ms, 50, 2000);
+  buffers_ = std::clamp(buffers, 2, kMaxBuffers);
   base_ms_ = 0;
   seek_to_ = -1;
   quit_ = false;
@@ -142,11 +144,17 @@ void Player::Run() {
   if (auto set_name = reinterpret_cast<SetName>(reinterpret_cast<void*>(
           GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"))))
     set_name(GetCurrentThread(), L"quor_playback");
-  const size_t frames = static_cast<size_t>(rate_) * buffer_ms_ / 1000;
-  std::vector<int16_t> memory[2];
-  WAVEHDR hdr[2]{};
-  bool queued[2] = {false, false};
-  for (int i = 0; i < 2; ++i) {
+  // Little work per wake-up, and it must not wait behind busy threads: a late refill is a gap.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  // The configured length covers two buffers' worth, split in more and smaller ones: the same
+  // latency, but a buffer returns sooner and a late wake-up still finds others queued.
+  const int count = buffers_;
+  const size_t frames =
+      std::max<size_t>(1, static_cast<size_t>(rate_) * buffer_ms_ * 2 / count / 1000);
+  std::vector<int16_t> memory[kMaxBuffers];
+  WAVEHDR hdr[kMaxBuffers]{};
+  bool queued[kMaxBuffers]{};
+  for (int i = 0; i < count; ++i) {
     memory[i].resize(frames * channels_);
     hdr[i].lpData = reinterpret_cast<LPSTR>(memory[i].data());
     hdr[i].dwBufferLength = static_cast<DWORD>(memory[i].size() * sizeof(int16_t));
@@ -159,10 +167,10 @@ void Player::Run() {
       std::unique_lock<std::mutex> g(lock_);
       if (quit_) break;
       if (seek_to_ >= 0) {
-        // The reset returns both buffers and restarts the device's count at zero.
+        // The reset returns every buffer and restarts the device's count at zero.
         waveOutReset(out_);
         if (paused_) waveOutPause(out_);
-        queued[0] = queued[1] = false;
+        for (bool& q : queued) q = false;
         g.unlock();
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
         g.lock();
@@ -171,7 +179,7 @@ void Player::Run() {
         at_end = false;
       }
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < count; ++i) {
       if (queued[i] && !(hdr[i].dwFlags & WHDR_DONE)) continue;
       queued[i] = false;
       if (!at_end) {
@@ -179,7 +187,7 @@ void Player::Run() {
         else at_end = true;
       }
     }
-    if (at_end && !queued[0] && !queued[1]) {
+    if (at_end && std::none_of(std::begin(queued), std::end(queued), [](bool q) { return q; })) {
       std::lock_guard<std::mutex> g(lock_);
       if (seek_to_ < 0) {
         state_ = PlayState::Ended;
@@ -191,7 +199,7 @@ void Player::Run() {
   }
   std::lock_guard<std::mutex> g(lock_);
   waveOutReset(out_);
-  for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
+  for (int i = 0; i < count; ++i) waveOutUnprepareHeader(out_, &hdr[i], sizeof hdr[i]);
   waveOutClose(out_);
   out_ = nullptr;
 }

@@ -1,4 +1,5 @@
-// One file playing through waveOut on a playback thread with two buffers.
+// One file playing through waveOut on a playback thread with several buffers (four unless set
+// otherwise), refilled as each returns, at a raised priority.
 // The shell's thread calls every public function; the playback thread owns the source and
 // the device's buffers. The device handle and the position bookkeeping are shared under `lock_`.
 #pragma once
@@ -22,7 +23,9 @@ class Player {
  public:
   ~Player();
   // Starts a source playing (the previous one is stopped). `buffer_ms` is each buffer's length.
-  void Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume, ChannelChoice choice);
+  // `buffers` (2-8) share twice `buffer_ms` of sound between them.
+  void Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers, int volume,
+             ChannelChoice choice);
   void Stop();
   void Pause();
   void Resume();
@@ -33,6 +36,7 @@ class Player {
   PlayState State();
 
  private:
+  static constexpr int kMaxBuffers = 8;
   void Run();
   bool FillAndWrite(WAVEHDR* hdr);
 
@@ -50,7 +54,8 @@ class Player {
   std::atomic<int> choice_{0};
   uint16_t amplitude_ = 0xFFFF;
   uint32_t length_ms_ = 0;
-  int buffer_ms_ = 300;
+  int buffer_ms_ = 300;  // per pair of buffers: the total latency is twice this
+  int buffers_ = 4;
 };
 
 }  // namespace quor

@@ -45,8 +45,15 @@ size_t FileBytes::ReadAt(uint64_t offset, void* out, size_t n) const {
 
 namespace {
 
+// Tag text is UTF-8 or GBK bytes; either is shown in the system's code page as far as it goes.
 std::string TagToAnsi(const std::string& text, bool utf8) {
-  return utf8 ? codec::Utf8ToAnsi(text) : text;
+  if (utf8) return codec::Utf8ToAnsi(text);
+  if (text.empty() || GetACP() == 936) return text;
+  const int n = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return text;
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return codec::WideToAnsi(wide);
 }
 
 class WavSource : public PcmSource {

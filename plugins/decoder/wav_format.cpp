@@ -18,6 +18,9 @@ WavInfo Fail(const char* why) {
 }
 
 constexpr uint16_t kTagPcm = 1;
+// Real writers put a handful of chunks before the samples (LIST, bext, iXML, JUNK, fact); a
+// file of thousands is built to stall whoever walks it.
+constexpr int kMaxChunks = 1024;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 
 }  // namespace
@@ -32,9 +35,12 @@ WavInfo ParseWav(const ByteSource& src) {
   WavInfo w;
   bool have_fmt = false, have_data = false;
   uint64_t pos = 12;
+  WindowReader reader(src);
+  int chunks = 0;
   while (pos + 8 <= size && !(have_fmt && have_data)) {
-    uint8_t ch[8];
-    if (src.ReadAt(pos, ch, 8) != 8) break;
+    if (++chunks > kMaxChunks) return Fail("too many chunks before the samples");
+    const uint8_t* ch = reader.At(pos, 8);
+    if (!ch) break;
     const uint32_t len = Le32(ch + 4);
     const uint64_t body = pos + 8;
     if (std::memcmp(ch, "fmt ", 4) == 0 && !have_fmt) {

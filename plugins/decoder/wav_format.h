@@ -21,6 +21,7 @@ struct WavInfo {
   uint32_t LengthMs() const;
 };
 
+// Walks at most 1024 chunks, read through one buffered window.
 WavInfo ParseWav(const ByteSource& src);
 
 }  // namespace quor

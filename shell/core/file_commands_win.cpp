@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/ansi_path_win.h"
 #include "common/guarded_call_win.h"
 #include "common/text_codec_win.h"
 #include "shell/core/ansi_text.h"
@@ -59,7 +60,7 @@ std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& fil
   const BOOL ok = FileDialog(&ofn, save);
   std::vector<std::string> files;
   if (!ok) return files;
-  for (const std::wstring& f : dialogs::ChosenFiles(answer)) files.push_back(codec::WideToAnsi(f));
+  for (const std::wstring& f : dialogs::ChosenFiles(answer)) files.push_back(paths::AnsiPath(f));
   return files;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/ansi_path_win.h"
 #include "common/atoms_win.h"
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
@@ -17,10 +18,11 @@ std::string CommandLineFile() {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(line, &argc);
   if (!argv) return {};
+  // Joined in UTF-8, so that a name the code page cannot hold still names its file.
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(codec::WideToAnsi(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(codec::WideToUtf8(argv[i]));
   LocalFree(argv);
-  return JoinCommandLine(args);
+  return paths::AnsiPath(codec::Utf8ToWide(JoinCommandLine(args)));
 }
 
 bool IsExistingFile(const std::string& path) {

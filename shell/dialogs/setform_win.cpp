@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "common/ansi_path_win.h"
 #include "common/guarded_call_win.h"
 #include "common/text_codec_win.h"
 #include "shell/core/ansi_text.h"
@@ -132,7 +133,7 @@ std::optional<std::string> BrowseForFolder(HWND owner, const std::string& presel
   std::optional<std::string> result;
   if (chosen) {
     wchar_t path[MAX_PATH] = L"";
-    if (SHGetPathFromIDListW(chosen, path)) result = codec::WideToAnsi(path);
+    if (SHGetPathFromIDListW(chosen, path)) result = paths::AnsiPath(path);
     CoTaskMemFree(chosen);
   }
   if (root) CoTaskMemFree(root);

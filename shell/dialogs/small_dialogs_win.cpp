@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "common/ansi_path_win.h"
 #include "common/text_codec_win.h"
 #include "common/version.h"
 #include "shell/core/ansi_text.h"
@@ -227,13 +228,13 @@ void DirForm::Fill(HTREEITEM item) {
   SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
   const std::string folder = text::WithBackslash(PathOf(item));
   std::vector<std::string> names;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(AnsiToWide(folder + "*").c_str(), &fd);
   if (h != INVALID_HANDLE_VALUE) {
     do {
-      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != '.')
-        names.push_back(fd.cFileName);
-    } while (FindNextFileA(h, &fd));
+      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != L'.')
+        names.push_back(paths::AnsiName(fd));
+    } while (FindNextFileW(h, &fd));
     FindClose(h);
   }
   std::sort(names.begin(), names.end(),
@@ -315,15 +316,15 @@ void DirForm::Confirm() {
     if (host_.z_dir) {
       const auto list = [](const std::string& f) {
         std::vector<WalkEntry> entries;
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((f + "*.*").c_str(), &fd);
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(AnsiToWide(f + "*.*").c_str(), &fd);
         if (h == INVALID_HANDLE_VALUE) {
           if (GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
           throw std::runtime_error("folder cannot be entered");
         }
         do {
-          entries.push_back({fd.cFileName, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-        } while (FindNextFileA(h, &fd));
+          entries.push_back({paths::AnsiName(fd), (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        } while (FindNextFileW(h, &fd));
         FindClose(h);
         return entries;
       };
@@ -343,15 +344,16 @@ void DirForm::Confirm() {
       const DWORD a = GetFileAttributesA(folder.c_str());
       if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY))
         throw std::runtime_error("not a folder");
-      WIN32_FIND_DATAA fd;
-      HANDLE h = FindFirstFileA((base + "*.*").c_str(), &fd);
+      WIN32_FIND_DATAW fd;
+      HANDLE h = FindFirstFileW(AnsiToWide(base + "*.*").c_str(), &fd);
       if (h != INVALID_HANDLE_VALUE) {
         do {
           const DWORD at = fd.dwFileAttributes;
           if (at & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
             continue;
-          if (MatchesPatterns(fd.cFileName, patterns_)) host_.AddOneFile(base + fd.cFileName, false);
-        } while (FindNextFileA(h, &fd));
+          const std::string name = paths::AnsiName(fd);
+          if (MatchesPatterns(name, patterns_)) host_.AddOneFile(base + name, false);
+        } while (FindNextFileW(h, &fd));
         FindClose(h);
       }
     }

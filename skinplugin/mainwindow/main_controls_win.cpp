@@ -1,6 +1,7 @@
 // The main window's controls: the fourteen buttons and their actions, the three sliders, the
 // right-click menu request, the wheel and dropped files. The mouse is captured from a press to
 // its release, and the release goes to the element that took the press.
+#include "common/ansi_path_win.h"
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
 #include "skinplugin/mainwindow/button_looks.h"
@@ -556,7 +557,7 @@ void MainForm::OnDropFiles(HDROP drop) {
     const UINT length = DragQueryFileW(drop, i, nullptr, 0);
     std::wstring path(length, L'\0');
     DragQueryFileW(drop, i, path.data(), length + 1);
-    paths.push_back(codec::WideToAnsi(path));
+    paths.push_back(paths::AnsiPath(path));
   }
   // The shell inserts each file while it handles 2091, and may free the plug-in meanwhile:
   // every step looks at `alive` first.

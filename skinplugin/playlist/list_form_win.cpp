@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/ansi_path_win.h"
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
 #include "skinplugin/base/host_link_win.h"
@@ -889,7 +890,7 @@ void ListForm::OnDropFiles(HDROP drop) {
     const UINT length = DragQueryFileW(drop, i, nullptr, 0);
     std::wstring path(length, L'\0');
     DragQueryFileW(drop, i, path.data(), length + 1);
-    paths.push_back(codec::WideToAnsi(path));
+    paths.push_back(paths::AnsiPath(path));
   }
   DragFinish(drop);
   int row = RowAt(at.y);

@@ -100,7 +100,7 @@ TEST(Mp3Format, Id3v2TitleAndArtist) {
       {"v2.2 three-letter frames", Id3v2(2, {{"TT2", Latin("Old")}, {"TP1", Latin("Tag")}}, 0), "Old", "Tag", false},
       {"GBK bytes kept as stored", Id3v2(3, {{"TIT2", Latin("\xD2\xB9\xC7\xFA")}}, 0), "\xD2\xB9\xC7\xFA", "", false},
       {"trailing spaces trimmed", Id3v2(3, {{"TIT2", Latin("Song   ")}}, 0), "Song", "", false},
-      {"unsynchronised", unsync, "A\xFF" "B", "Band", false},
+      {"unsynchronised (y with diaeresis, Latin-1)", unsync, "A\xC3\xBF" "B", "Band", true},
       {"frame longer than the tag", [] { Bytes t = Id3v2(3, {{"TIT2", Latin("Song")}}, 0); t[10 + 7] = 0x7F; return t; }(), "", "", false},
   };
   for (const auto& c : cases) {
@@ -111,6 +111,40 @@ TEST(Mp3Format, Id3v2TitleAndArtist) {
     if (!c.title.empty()) {
       EXPECT_EQ(t.title_utf8, c.utf8);
     }
+  }
+}
+
+// Encoding 0 holds Latin-1 by the standard and GBK in many Chinese files: GBK only when every
+// byte above 0x7F is half of a GB2312 pair (both bytes 0xA1-0xFE).
+struct LegacyTextCase {
+  const char* note;
+  const char* stored;
+  const char* expect;  // UTF-8 when `utf8`, else the GBK bytes as stored
+  bool utf8;
+};
+
+TEST(Mp3Format, LegacyTagTextIsGbkOnlyWhenEveryHighBytePairs) {
+  const LegacyTextCase cases[] = {
+      {"Latin-1 e acute before a space", "Caf\xE9 au lait", "Caf\xC3\xA9 au lait", true},
+      {"Latin-1 e grave before a letter", "Tr\xE8s bien", "Tr\xC3\xA8s bien", true},
+      {"Latin-1 German", "M\xFCnchen \xDC" "berf\xE4lle", "M\xC3\xBCnchen \xC3\x9C" "berf\xC3\xA4lle", true},
+      {"Latin-1 at the very end", "Ol\xE9", "Ol\xC3\xA9", true},
+      {"Latin-1 n tilde and inverted question", "\xBFSe\xF1or?", "\xC2\xBFSe\xC3\xB1or?", true},
+      {"GBK night song", "\xD2\xB9\xC7\xFA", "\xD2\xB9\xC7\xFA", false},
+      {"GBK artist with ASCII", "\xD6\xDC\xBD\xDC\xC2\xD7 - Live", "\xD6\xDC\xBD\xDC\xC2\xD7 - Live", false},
+      {"GBK pair outside GB2312 (second byte 0x40) is not trusted", "\x81\x40", "\xC2\x81@", true},
+      {"plain ASCII stays as it is", "Song 2", "Song 2", false},
+      {"two accents in a row pair up: GBK wins, as the rule says", "\xE9\xE9", "\xE9\xE9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    Bytes v2 = Id3v2(3, {{"TIT2", Latin(c.stored)}}, 0);
+    auto t = quor::ReadId3v2(v2.data(), v2.size());
+    EXPECT_EQ(t.title, c.expect);
+    EXPECT_EQ(t.title_utf8, c.utf8);
+    auto t1 = quor::ReadId3v1(Id3v1(c.stored, "").data());
+    EXPECT_EQ(t1.title, c.expect);
+    EXPECT_EQ(t1.title_utf8, c.utf8);
   }
 }
 
@@ -163,6 +197,50 @@ TEST(Mp3Format, RefusesWhatIsNotMpegAudio) {
     auto info = quor::ParseMp3(MemorySource(c));
     EXPECT_FALSE(info.ok);
     EXPECT_EQ(info.length_ms, 0u);
+  }
+}
+
+Bytes Noise(size_t n, uint32_t seed) {
+  Bytes b(n);
+  for (auto& x : b) { seed = seed * 1103515245 + 12345; x = static_cast<uint8_t>(seed >> 16); }
+  return b;
+}
+
+// A file whose frames stop (damage, a cut download padded with noise) is as long as its frames:
+// 1 frame of 128 kbit/s at 44.1 kHz is 1152 / 44100 s = 26.12 ms, whatever the noise after it.
+struct DamageCase {
+  const char* note;
+  Bytes file;
+  uint64_t audio_end;
+  uint32_t length_ms;
+};
+
+TEST(Mp3Format, DamagedFilesAreAsLongAsTheirFrames) {
+  Bytes xing_one = Mp3Stream(800, "Xing", true);
+  xing_one[4 + 32 + 8 + 3] = 1;  // a count of one frame for 801 frames of bytes
+  xing_one[4 + 32 + 8 + 2] = 0;
+  Bytes xing_huge = Mp3Stream(800, "Xing", true);
+  xing_huge[4 + 32 + 8] = 0x7F;  // 2,130,706,464 frames: 999 minutes and more
+  Bytes vbri_huge = Mp3Frame(0xFB, 0x90, 0x64, 417);
+  std::memcpy(&vbri_huge[36], "VBRI", 4);
+  vbri_huge[36 + 14] = 0x10;  // 268 million frames
+  const DamageCase cases[] = {
+      {"20 frames, then 300 KB of noise", Cat({Mp3Stream(20), Noise(300000, 7)}), 20 * 417, 522},
+      {"2000 frames, then 600 KB of noise (sampled)", Cat({Mp3Stream(2000), Noise(600000, 9)}), 2000 * 417, 52245},
+      {"a Xing count of 2000 over 41 frames, then noise", [] { Bytes b = Mp3Stream(2000, "Xing"); b.resize(41 * 417); return Cat({b, Noise(500000, 3)}); }(), 41 * 417, 1071},
+      {"noise in the middle only: a few bytes stepped over", Cat({Mp3Stream(1000), Bytes(300, 0x11), Mp3Stream(1000)}), 2000 * 417 + 300, 52245},
+      {"a Xing count of 1 over 801 frames", xing_one, 801 * 417, 20924},
+      {"a Xing count of 2 thousand million", xing_huge, 801 * 417, 20924},
+      {"a VBRI count of 268 million", Cat({vbri_huge, Mp3Stream(400)}), 401 * 417, 10475},
+      // 49 whole frames and 217 bytes of the last: 20650 bytes at 128 kbit/s.
+      {"last frame cut short", [] { Bytes b = Mp3Stream(50); b.resize(b.size() - 200); return b; }(), 50 * 417 - 200, 1291},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    auto info = quor::ParseMp3(MemorySource(c.file));
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.audio_end, c.audio_end);
+    EXPECT_NEAR(info.length_ms, c.length_ms, c.length_ms / 300 + 2);
   }
 }
 

@@ -40,12 +40,14 @@ TEST(Pcm, ChannelChoicePlaysOneSideOnBoth) {
   }
 }
 
-TEST(Pcm, VolumeCurveIsFiveDecibelsPerTenSteps) {
-  // 65535 x 10^(dB/20): 100 -> 0 dB, 90 -> -5 dB, 50 -> -25 dB, 10 -> -45 dB, 1 -> -49.5 dB.
-  struct Row { int volume; int amplitude; } rows[] = {
-      {100, 65535}, {90, 36854}, {50, 3685}, {10, 369}, {1, 220}, {0, 0},
-      {-5, 0}, {105, 65535}};
-  for (const auto& r : rows) EXPECT_NEAR(quor::VolumeToAmplitude(r.volume), r.amplitude, 1) << r.volume;
+// Half the slider is about a quarter of the amplitude (-12 dB), a tenth is -40 dB: the curve
+// of a knob whose lower half still plays audibly, and 0 is silence.
+TEST(Pcm, VolumeCurveFollowsTheSquareOfTheSlider) {
+  struct Row { int volume; int amplitude; const char* note; } rows[] = {
+      {100, 65535, "0 dB"},       {90, 53083, "-1.8 dB"}, {50, 16384, "-12.0 dB"},
+      {25, 4096, "-24.1 dB"},     {10, 655, "-40 dB"},    {1, 7, "-80 dB"},
+      {0, 0, "silence"},          {-5, 0, "clamped"},     {105, 65535, "clamped"}};
+  for (const auto& r : rows) EXPECT_NEAR(quor::VolumeToAmplitude(r.volume), r.amplitude, 1) << r.note;
 }
 
 TEST(DecoderTexts, TimeTextsHaveThreeMinuteDigits) {
@@ -70,6 +72,18 @@ TEST(DecoderTexts, NamesFromPaths) {
   EXPECT_EQ(quor::TagDisplayName("Song", "Band"), "Band - Song");
   EXPECT_EQ(quor::TagDisplayName("Song", ""), "Song");
   EXPECT_EQ(quor::TagDisplayName("", "Band"), "");
+}
+
+// The shell hands a local file it cannot find to open_URL: such a path is a missing file,
+// never a network address.
+TEST(DecoderTexts, LocalPathsAndAddresses) {
+  struct Row { const char* text; bool local; } rows[] = {
+      {"C:\\Music\\gone.mp3", true},         {"z:/tmp/gone.wav", true},
+      {"\\\\server\\share\\a.mp3", true},   {"gone.mp3", true},
+      {"C:\\odd\\name://x.mp3", true},        {"http://radio.example/live.mp3", false},
+      {"mms://host/stream", false},           {"rtsp+tcp://host/a", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(quor::IsLocalPath(r.text), r.local) << r.text;
 }
 
 }  // namespace

@@ -148,4 +148,40 @@ TEST(WavFormat, LyingBlockAlignIsDerivedFromChannelsAndBits) {
   EXPECT_EQ(w.LengthMs(), 1000u);
 }
 
+// A file of a million tiny chunks before its samples is refused after a bounded walk, read in
+// a few large pieces rather than one read per chunk; a real file's handful of chunks still plays.
+TEST(WavFormat, ChunkWalkIsBoundedAndBuffered) {
+  class CountingSource : public quor::ByteSource {
+   public:
+    explicit CountingSource(Bytes b) : mem_(std::move(b)) {}
+    uint64_t Size() const override { return mem_.Size(); }
+    size_t ReadAt(uint64_t offset, void* out, size_t n) const override {
+      ++reads;
+      return mem_.ReadAt(offset, out, n);
+    }
+    mutable int reads = 0;
+
+   private:
+    quor::MemorySource mem_;
+  };
+  Bytes many;
+  Chunk(many, "fmt ", FmtPcm(2, 44100, 16));
+  for (int i = 0; i < 1000000; ++i) Chunk(many, "junk", {});
+  Chunk(many, "data", Tone(2, 44100, 16, 100));
+  CountingSource huge(Riff(many));
+  auto w = quor::ParseWav(huge);
+  EXPECT_FALSE(w.ok);
+  EXPECT_LT(huge.reads, 10);
+
+  Bytes some;
+  for (int i = 0; i < 200; ++i) Chunk(some, "LIST", Bytes(3, 'x'));
+  Chunk(some, "fmt ", FmtPcm(2, 44100, 16));
+  Chunk(some, "data", Tone(2, 44100, 16, 100));
+  CountingSource fine(Riff(some));
+  auto ok = quor::ParseWav(fine);
+  EXPECT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.LengthMs(), 100u);
+  EXPECT_LT(fine.reads, 10);
+}
+
 }  // namespace

@@ -1,15 +1,65 @@
 // Plays one file through the decoder plug-in as the shell does (play_file, then get_time once a
 // second) for the given seconds, then stops; scripts/bench-decoder measures its CPU from outside.
 //   decoder_bench.exe DECODER.dll FILE SECONDS
+// With --exit, starts the player with a file, lets it play for the given seconds, asks it to
+// close as its window's close does, and prints the milliseconds until the process has ended.
+//   decoder_bench.exe --exit SONARELLE.exe FILE SECONDS
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/host_protocol.h"
 #include "common/plugin_abi.h"
 
+namespace {
+
+HWND HostOf(DWORD pid) {
+  for (HWND w = FindWindowA(host::kHostClassName, nullptr); w;
+       w = FindWindowExA(nullptr, w, host::kHostClassName, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid) return w;
+  }
+  return nullptr;
+}
+
+int ExitTime(const char* exe, const char* file, int seconds) {
+  std::string line = std::string("\"") + exe + "\" \"" + file + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return 1;
+  HWND host = nullptr;
+  for (int i = 0; i < 300 && !host; ++i) {
+    Sleep(50);
+    host = HostOf(pi.dwProcessId);
+  }
+  int rc = 1;
+  if (host) {
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    LARGE_INTEGER f, a, b;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&a);
+    PostMessageA(host, host::HM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0) {
+      QueryPerformanceCounter(&b);
+      std::printf("exit %.0f ms\n", (b.QuadPart - a.QuadPart) * 1000.0 / f.QuadPart);
+      rc = 0;
+    }
+  }
+  if (rc) TerminateProcess(pi.hProcess, 1);  // the one we started
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return rc;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--exit") return ExitTime(argv[2], argv[3], std::atoi(argv[4]));
   if (argc != 4) return 2;
   HMODULE lib = LoadLibraryA(argv[1]);
   if (!lib) return 1;

@@ -202,8 +202,89 @@ TEST_F(DecoderPlay, BadFilesPlayNothing) {
     d.Seek(1000);  // seeking nothing changes nothing
     EXPECT_EQ(d.Time().pos, 0);
   }
-  d.PlayFile(wt::WideToAnsi(dir_.Path(L"missing.wav")));
+}
+
+// Own message boxes on screen, by a part of their text.
+int OwnBoxes(const std::wstring& part) {
+  int n = 0;
+  for (HWND w : wt::TopWindows(GetCurrentProcessId(), L"#32770"))
+    if (IsWindowVisible(w) && wt::DialogText(w).find(part) != std::wstring::npos) ++n;
+  return n;
+}
+
+// A missing local file is said to be missing, once, and never taken for a network address,
+// also when it comes through open_URL (the shell sends a path it cannot find there); the box
+// waits aside while the next file plays.
+TEST_F(DecoderPlay, MissingFileIsSaidOnceAndNeverAsAnAddress) {
+  Decoder& d = Decoder::Get();
+  auto open_url = pt::Export<open_url_fn>(d.lib, "open_URL");
+  const std::string gone = wt::WideToAnsi(dir_.Path(L"gone away.mp3"));
+  d.PlayFile(gone);
   EXPECT_EQ(d.Time().len_text, "000:00");
+  HWND box = pt::WaitForOwnDialog(L"gone away.mp3", 5000);
+  ASSERT_NE(box, nullptr) << "nothing said about the missing file";
+  EXPECT_NE(wt::DialogText(box).find(wt::Utf8ToWide("找不到文件")), std::wstring::npos);
+  d.Stop();
+  open_url(gone.c_str());
+  d.PlayFile(gone);
+  d.PlayFile(Fixture(L"after.wav", pt::ToneWav(2, 44100, 16, 3000)));
+  Sleep(800);
+  EXPECT_GE(d.Time().pos, 200) << "the next file did not play while the box was up";
+  EXPECT_EQ(OwnBoxes(L"gone away.mp3"), 1) << "boxes piled up";
+  EXPECT_EQ(OwnBoxes(wt::Utf8ToWide("网络")), 0) << "a local file was called an address";
+  wt::PressButton(box, IDOK);
+  // Gone, not only hidden: until then the notice is still up and later ones are dropped (with
+  // no window manager, Wine takes a while over hiding a box).
+  EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindow(box); }, 10000));
+}
+
+// A damaged MP3 (0.5 s of frames, then noise) reports the length of its frames, not of its
+// bytes, and reaches its end (position = length) soon after that half second.
+TEST_F(DecoderPlay, DamagedMp3ReportsItsRealLengthAndEnds) {
+  const std::string good = wt::ReadBytes(pt::EnvPath(L"SONARELLE_MP3_CBR"));
+  ASSERT_GT(good.size(), 20000u);
+  const auto* b = reinterpret_cast<const uint8_t*>(good.data());
+  ASSERT_EQ(good.compare(0, 3, "ID3"), 0);
+  const size_t tag = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
+  // 128 kbit/s: 8000 bytes are half a second.
+  std::string damaged = good.substr(0, tag + 8000);
+  uint32_t x = 99;
+  for (int i = 0; i < 300000; ++i) { x = x * 1664525 + 1013904223; damaged += static_cast<char>(x >> 24); }
+  Decoder& d = Decoder::Get();
+  const std::string path = Fixture(L"damaged.mp3", damaged);
+  const uint64_t t0 = wt::PreciseNow();
+  d.PlayFile(path);
+  TimeReading r = d.Time();
+  EXPECT_GE(r.len, 400);
+  EXPECT_LE(r.len, 600);
+  EXPECT_EQ(r.len_text, "000:00");
+  uint64_t ended_at = 0;
+  wt::WaitUntil([&] {
+    r = d.Time();
+    if (r.len > 0 && r.pos == r.len) ended_at = wt::PreciseNow();
+    return ended_at != 0;
+  }, 5000, 20);
+  ASSERT_NE(ended_at, 0u) << "never ended; pos " << r.pos << " of " << r.len;
+  EXPECT_LE((ended_at - t0) / 1e7, 1.5);
+}
+
+// A WAV of a million tiny chunks before its samples is refused at once, not walked chunk by
+// chunk on the caller's thread.
+TEST_F(DecoderPlay, MillionChunkWavIsRefusedAtOnce) {
+  fixture::Bytes c;
+  fixture::Chunk(c, "fmt ", fixture::FmtPcm(2, 44100, 16));
+  for (int i = 0; i < 1000000; ++i) fixture::Chunk(c, "pad ", {});
+  fixture::Chunk(c, "data", fixture::Tone(2, 44100, 16, 1000));
+  const fixture::Bytes riff = fixture::Riff(c);
+  const std::string path = Fixture(L"chunks.wav", std::string(riff.begin(), riff.end()));
+  Decoder& d = Decoder::Get();
+  for (int round = 0; round < 2; ++round) {
+    const uint64_t t0 = wt::PreciseNow();
+    d.PlayFile(path);
+    d.DisName(path);
+    EXPECT_LT((wt::PreciseNow() - t0) / 10000, 100u) << "play_file and get_dis_name took too long";
+    EXPECT_EQ(d.Time().len, 0);
+  }
 }
 
 // Display names: the tags when present, else the file name without extension (also for a
@@ -317,6 +398,26 @@ TEST(DecoderNoDevice, SaysSoAndPlaysNothing) {
   wt::PressButton(box, IDOK);
   Sleep(500);
   EXPECT_EQ(pt::WaitForOwnDialog(L"No audio output device", 300), nullptr) << "said more than once";
+}
+
+// A notice's box keeps its code loaded: the shell may free the plug-in while the box is up,
+// and dismissing it afterwards must not run code that is gone.
+TEST(DecoderNotice, DismissedAfterThePlugInIsFreed) {
+  wt::TempFolder dir(L"notice");
+  ASSERT_TRUE(dir.Copy(pt::EnvPath(L"SONARELLE_DECODER"), L"NoticeCopy.dll"));
+  const std::wstring dll = dir.Path(L"NoticeCopy.dll");
+  HMODULE lib = LoadLibraryW(dll.c_str());
+  ASSERT_NE(lib, nullptr);
+  const std::string gone = wt::WideToAnsi(dir.Path(L"freed while shown.wav"));
+  pt::Export<play_file_fn>(lib, "play_file")(gone.c_str());
+  HWND box = pt::WaitForOwnDialog(L"freed while shown.wav", 5000);
+  ASSERT_NE(box, nullptr) << "no notice";
+  pt::Export<player_free_fn>(lib, "player_free")();
+  FreeLibrary(lib);
+  EXPECT_NE(GetModuleHandleW(dll.c_str()), nullptr) << "freed under the box";
+  wt::PressButton(box, IDOK);
+  EXPECT_TRUE(wt::WaitUntil([&] { return GetModuleHandleW(dll.c_str()) == nullptr; }, 5000))
+      << "the library stays loaded after the box is gone";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What comes out of the sound server, recorded from its null sink's monitor by the test script:
-// the right tones on the right channels, the channel choice, and the volume curve's -25 dB at 50.
+// the right tones on the right channels, the channel choice, and the volume curve's -12 dB at 50.
 // The first test plays three segments with silence between them; the script records them and
 // hands the recording to the second test (SONARELLE_RECORDING, raw 16-bit stereo 44.1 kHz).
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST(DecoderSound, RecordingShowsToneChannelsAndVolume) {
   EXPECT_NEAR(got[1][1].hz, kLeftHz, 5) << "right speaker plays the left channel";
   EXPECT_NEAR(got[2][0].hz, kLeftHz, 5);
   const double db = 20 * std::log10(got[2][0].rms / got[0][0].rms);
-  EXPECT_NEAR(db, -25.0, 2.0) << "volume 50 against 100";
+  EXPECT_NEAR(db, -12.0, 2.0) << "volume 50 against 100";
 }
 
 }  // namespace

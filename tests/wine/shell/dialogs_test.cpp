@@ -138,4 +138,45 @@ TEST_F(CommandTest, FileInformationWithNothingSelectedAsksThePlayingFilesDecoder
   EndPlayer();
 }
 
+// The path of a file whose name the code page cannot hold (a Latin accent, an emoji, Arabic on a
+// Chinese system), chosen in the open dialog or handed over by a second start, reaches the
+// decoder as a path that opens that very file (its short form), not as one full of "?".
+TEST_F(DialogTest, NamesOutsideTheCodePageReachTheDecoderAsPathsToTheirFiles) {
+  const std::wstring names[] = {
+      L"07 Na\u00efve Blues.mp3",
+      L"\xD83C\xDFB5 Tune.mp3",
+      L"\u0623\u063A\u0646\u064A\u0629.mp3",
+  };
+  for (const std::wstring& name : names) ASSERT_TRUE(folder_.Write(name, "RIFF....media"));
+  StartWith("", "filter=*.mp3;\r\ndis_name=Named\r\nlack=get_time\r\n");
+  auto long_form = [](const std::string& ansi) {
+    wchar_t longer[MAX_PATH] = L"";
+    GetLongPathNameW(wt::AnsiToWide(ansi).c_str(), longer, MAX_PATH);
+    return std::wstring(longer);
+  };
+  size_t played = 0;
+  auto last_play = [&] {
+    std::string path;
+    for (const auto& call : WaitLog(kDec, "play_file", ++played, 10000))
+      if (call.name == "play_file" && !call.args.empty()) path = call.args[0];
+    return path;
+  };
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(testing::Message() << "name " << (&name - names));
+    ASSERT_TRUE(PostMessageW(host_, HM_OPEN_FILES, 0, 0));
+    Answer(L"\"" + name + L"\"");
+    const std::string chosen = last_play();
+    EXPECT_EQ(chosen.find('?'), std::string::npos) << chosen;
+    EXPECT_EQ(long_form(chosen), folder_.Path(name)) << "from the dialog: " << chosen;
+
+    wt::Process second;
+    ASSERT_TRUE(second.Start({folder_.Path(L"Sonarelle.exe"), L"\"" + folder_.Path(name) + L"\"",
+                              folder_.Root(), {}}));
+    ASSERT_TRUE(second.WaitExit(10000));
+    const std::string handed = last_play();
+    EXPECT_EQ(long_form(handed), folder_.Path(name)) << "from a second start: " << handed;
+  }
+  EndPlayer();
+}
+
 }  // namespace

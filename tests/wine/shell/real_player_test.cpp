@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
@@ -84,8 +86,8 @@ class RealPlayer : public CommandTest {
     ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Probe"));
   }
 
-  void StartPlayer() {
-    Start();
+  void StartPlayer(const std::wstring& args = L"") {
+    Start(args);
     wt::WaitUntil([&] {
       main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
       return main_ && IsWindowVisible(main_);
@@ -356,6 +358,90 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
   const double rest = Seconds(seek, left);
   EXPECT_GE(rest, kTrackSeconds - target - 0.5);
   EXPECT_LE(rest, kTrackSeconds - target + 4.0);
+  EndPlayer();
+}
+
+// Names the code page cannot hold (a Latin accent, an emoji, Arabic on a Chinese system) play
+// when given on the command line, the first to the starting player, the others through a
+// second start: the file the tool names as playing is that very file (by its long name), and
+// its time counts on.
+TEST_F(RealPlayer, NamesOutsideTheCodePagePlayFromTheCommandLine) {
+  const std::wstring names[] = {
+      L"07 Na\u00efve Blues.wav",
+      L"\xD83C\xDFB5 Tune.wav",  // U+1F3B5, a musical note
+      L"\u0623\u063A\u0646\u064A\u0629.wav",  // Arabic for "song"
+  };
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(testing::Message() << "name " << (&name - names));
+    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_WAV")), L"Music\\" + name));
+    const std::wstring full = folder_.Path(L"Music\\" + name);
+    if (&name == names) {
+      StartPlayer(L"\"" + full + L"\"");
+    } else {
+      wt::Process second;
+      ASSERT_TRUE(second.Start({folder_.Path(L"Sonarelle.exe"), L"\"" + full + L"\"", folder_.Root(), {}}));
+      ASSERT_TRUE(second.WaitExit(15000));
+    }
+    auto long_form = [](const std::string& ansi) {
+      wchar_t longer[MAX_PATH] = L"";
+      GetLongPathNameW(wt::AnsiToWide(ansi).c_str(), longer, MAX_PATH);
+      return std::wstring(longer);
+    };
+    std::vector<std::string> l;
+    const bool playing = wt::WaitUntil([&] {
+      l = NowPlaying();
+      return l.size() >= 4 && l[2] == "playing" && l[1].compare(0, 6, "000:00") != 0 &&
+             long_form(l[3]) == full;
+    }, 10000, 50);
+    EXPECT_TRUE(playing) << "not seen playing; the tool's file names "
+                         << (l.size() >= 4 ? l[3] : std::string("nothing"));
+  }
+  EndPlayer();
+}
+
+// A WAV of a million tiny chunks, added and played: the host window answers throughout. The
+// machines running the tests are loaded; a lone late answer (over 100 ms, under 500 ms) is the
+// scheduler's, while a walk of the chunks on the host's thread stalls it for seconds.
+TEST_F(RealPlayer, MillionChunkWavLeavesTheWindowAnswering) {
+  std::string wav;
+  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>(v >> (8 * i) & 0xFF); };
+  wav = "RIFF....WAVEfmt ";
+  put32(16);
+  wav += std::string("\x01\x00\x02\x00", 4);
+  put32(44100);
+  put32(44100 * 4);
+  wav += std::string("\x04\x00\x10\x00", 4);
+  for (int i = 0; i < 1000000; ++i) { wav += "pad "; put32(0); }
+  wav += "data";
+  put32(44100 * 4);
+  wav += std::string(44100 * 4, '\0');
+  ASSERT_TRUE(folder_.Write(L"Music\\chunks.wav", wav));
+  StartPlayer();
+  const std::string path = BaseAnsi() + "Music\\chunks.wav";
+  std::atomic<bool> done{false};
+  std::atomic<int> late{0}, pings{0};
+  std::atomic<uint64_t> worst{0};
+  std::thread pinger([&] {
+    while (!done) {
+      const uint64_t t0 = wt::PreciseNow();
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(host_, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
+      const uint64_t ms = (wt::PreciseNow() - t0) / 10000;
+      if (ms >= 100) ++late;
+      ++pings;
+      worst = std::max<uint64_t>(worst, ms);
+      Sleep(10);
+    }
+  });
+  Insert({path, wav_});
+  Click(kPlay);
+  Sleep(3000);  // a start, the decoder's refusal, the move to the next entry
+  done = true;
+  pinger.join();
+  EXPECT_LE(late, 2) << late << " of " << pings << " answers took 100 ms or more";
+  EXPECT_LT(worst, 500u) << "the host window stalled";
+  printf("WM_NULL: %d of %d answers at 100 ms or more, worst %llu ms\n", late.load(), pings.load(),
+         static_cast<unsigned long long>(worst.load()));
   EndPlayer();
 }
 
