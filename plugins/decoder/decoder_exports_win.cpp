@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "common/host_protocol.h"
 #include "common/plugin_abi.h"
 #include "common/text_codec_win.h"
 #include "plugins/decoder/decoder_dialogs_win.h"
@@ -72,6 +73,14 @@ void TellNoDeviceOnce() {
   TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
 }
 
+// On the playback thread, once a track has played out: the shell hears of it now, not at its
+// next once-a-second poll, so the next entry follows without a gap.
+void TellShellTrackEnded() {
+  static const UINT message = RegisterWindowMessageA(host::kTrackEndedMessageName);
+  if (HWND host = FindWindowA(host::kHostClassName, nullptr); host && message)
+    PostMessageA(host, message, 0, 0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -101,6 +110,7 @@ void __stdcall play_file(const char* path) {
   d.path = path ? path : "";
   std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
   if (!src) return;
+  d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), d.volume, d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }

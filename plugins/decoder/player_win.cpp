@@ -99,23 +99,46 @@ void Player::SetChannels(ChannelChoice choice) { choice_ = static_cast<int>(choi
 
 PlayState Player::State() { return state_; }
 
+uint64_t Player::DevicePlayedMs() {
+  MMTIME t{};
+  t.wType = TIME_SAMPLES;
+  uint64_t played_ms = 0;
+  if (out_ && waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
+    if (t.wType == TIME_SAMPLES) played_ms = static_cast<uint64_t>(t.u.sample) * 1000 / rate_;
+    else if (t.wType == TIME_BYTES) played_ms = static_cast<uint64_t>(t.u.cb) * 1000 / (rate_ * 2 * channels_);
+    else if (t.wType == TIME_MS) played_ms = t.u.ms;
+  }
+  return played_ms;
+}
+
 uint32_t Player::PositionMs() {
   std::lock_guard<std::mutex> g(lock_);
   if (state_ == PlayState::Ended) return length_ms_;
   if (!out_) return 0;
   if (seek_to_ >= 0) return static_cast<uint32_t>(seek_to_);
-  MMTIME t{};
-  t.wType = TIME_SAMPLES;
-  uint64_t played_ms = 0;
-  if (waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
-    if (t.wType == TIME_SAMPLES) played_ms = static_cast<uint64_t>(t.u.sample) * 1000 / rate_;
-    else if (t.wType == TIME_BYTES) played_ms = static_cast<uint64_t>(t.u.cb) * 1000 / (rate_ * 2 * channels_);
-    else if (t.wType == TIME_MS) played_ms = t.u.ms;
-  }
-  // Until the last buffer has played, stay short of the length: the skin takes a position
-  // within two units of the length as the end of the track.
-  const uint64_t pos = base_ms_ + played_ms;
+  // The length itself means the end: until the last sample has played, stay short of it even
+  // for skins that take two units short of the length as the end.
+  const uint64_t pos = base_ms_ + DevicePlayedMs();
   return static_cast<uint32_t>(std::min<uint64_t>(pos, length_ms_ > 3 ? length_ms_ - 3 : 0));
+}
+
+// A device whose count stands still for 2 s while buffers wait (and nothing is paused) will
+// never return them: the track is over rather than "playing" in silence for ever.
+bool Player::DeviceStalled(bool any_queued) {
+  const uint64_t now = GetTickCount64();
+  uint64_t played = 0;
+  bool paused = false;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    played = DevicePlayedMs();
+    paused = paused_;
+  }
+  if (paused || !any_queued || played != progress_ms_ || progress_at_ == 0) {
+    progress_ms_ = played;
+    progress_at_ = now;
+    return false;
+  }
+  return now - progress_at_ >= 2000;
 }
 
 bool Player::FillAndWrite(WAVEHDR* hdr) {
@@ -131,8 +154,8 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
   ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
   hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
   hdr->dwFlags &= ~WHDR_DONE;
-  waveOutWrite(out_, hdr, sizeof *hdr);
-  return true;
+  // A buffer the device refuses never comes back: treat it as the end of the audio.
+  return waveOutWrite(out_, hdr, sizeof *hdr) == MMSYSERR_NOERROR;
 }
 
 void Player::Run() {
@@ -153,6 +176,9 @@ void Player::Run() {
     waveOutPrepareHeader(out_, &hdr[i], sizeof hdr[i]);
   }
   bool at_end = false;
+  bool ended = false;
+  progress_ms_ = 0;
+  progress_at_ = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> g(lock_);
@@ -168,6 +194,7 @@ void Player::Run() {
         base_ms_ = reached;
         seek_to_ = -1;
         at_end = false;
+        progress_at_ = 0;
       }
     }
     for (int i = 0; i < 2; ++i) {
@@ -178,21 +205,28 @@ void Player::Run() {
         else at_end = true;
       }
     }
-    if (at_end && !queued[0] && !queued[1]) {
+    const bool stalled = DeviceStalled(queued[0] || queued[1]);
+    if ((at_end && !queued[0] && !queued[1]) || stalled) {
       std::lock_guard<std::mutex> g(lock_);
       if (seek_to_ < 0) {
         state_ = PlayState::Ended;
+        ended = true;
         break;
       }
       continue;
     }
-    WaitForSingleObject(wake_, INFINITE);
+    // Woken by each returned buffer; the timeout only serves the stall check.
+    WaitForSingleObject(wake_, 500);
   }
-  std::lock_guard<std::mutex> g(lock_);
-  waveOutReset(out_);
-  for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
-  waveOutClose(out_);
-  out_ = nullptr;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    waveOutReset(out_);
+    for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
+    waveOutClose(out_);
+    out_ = nullptr;
+  }
+  // After the device is closed: the shell may start the next file at once.
+  if (ended && on_end_) on_end_();
 }
 
 }  // namespace quor

@@ -1,6 +1,9 @@
 // One file playing through waveOut on a playback thread with two buffers.
 // The shell's thread calls every public function; the playback thread owns the source and
 // the device's buffers. The device handle and the position bookkeeping are shared under `lock_`.
+// The track ends (state Ended, position = length) when its last sample has played, when the
+// source stops yielding audio or fails, when the device refuses a buffer or makes no progress
+// for two seconds, and after a seek to the end; the end callback then runs on the playback thread.
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
@@ -23,6 +26,8 @@ class Player {
   ~Player();
   // Starts a source playing (the previous one is stopped). `buffer_ms` is each buffer's length.
   void Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume, ChannelChoice choice);
+  // Called on the playback thread when a track reaches its end by itself (not after Stop).
+  void SetEndCallback(void (*on_end)()) { on_end_ = on_end; }
   void Stop();
   void Pause();
   void Resume();
@@ -35,6 +40,8 @@ class Player {
  private:
   void Run();
   bool FillAndWrite(WAVEHDR* hdr);
+  uint64_t DevicePlayedMs();  // under lock_
+  bool DeviceStalled(bool any_queued);
 
   std::unique_ptr<PcmSource> source_;
   std::thread thread_;
@@ -51,6 +58,9 @@ class Player {
   uint16_t amplitude_ = 0xFFFF;
   uint32_t length_ms_ = 0;
   int buffer_ms_ = 300;
+  void (*on_end_)() = nullptr;
+  // Playback thread only: the device's count when it last moved, and when (GetTickCount64).
+  uint64_t progress_ms_ = 0, progress_at_ = 0;
 };
 
 }  // namespace quor

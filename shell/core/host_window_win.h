@@ -72,6 +72,9 @@ class Tquorplayer : public HostState {
   // Switches the playback poll (Timer2) and re-evaluates Timer1.
   void SetTimer2(bool on);
   void Timer2Timer();
+  // The decoder says its track has ended: poll now (see shell/playback/track_end_win.h).
+  void OnTrackEnded();
+  void EndRecheckTimer();
   // While nothing plays and Timer1 feeds the tools: feed them now (something they are given
   // changed). Otherwise nothing.
   void FeedToolsIfIdle();
