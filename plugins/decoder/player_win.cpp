@@ -218,15 +218,14 @@ void Player::Run() {
     // Woken by each returned buffer; the timeout only serves the stall check.
     WaitForSingleObject(wake_, 500);
   }
-  {
-    std::lock_guard<std::mutex> g(lock_);
-    waveOutReset(out_);
-    for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
-    waveOutClose(out_);
-    out_ = nullptr;
-  }
-  // After the device is closed: the shell may start the next file at once.
+  // Told before the device is closed: the shell's answer (the next file) overlaps the close,
+  // and its stop waits for this thread.
   if (ended && on_end_) on_end_();
+  std::lock_guard<std::mutex> g(lock_);
+  waveOutReset(out_);
+  for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);
+  waveOutClose(out_);
+  out_ = nullptr;
 }
 
 }  // namespace quor

@@ -6,17 +6,9 @@
 //   "Sonarelle Tests"). Without them the tests are skipped.
 // The buttons and the position bar are clicked with SendInput; what plays is read from the skin's
 // digits and position knob on the screen (a probe skin of solid colours) and from the tool's file.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <set>
-#include <sstream>
 
-#include "common/host_protocol.h"
-#include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/real_player_fixture_win.h"
 
 namespace {
 

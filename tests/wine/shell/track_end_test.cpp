@@ -192,6 +192,7 @@ class TrackEnd : public RealPlayer {
     ASSERT_TRUE(wt::WaitUntil([&] { return ShownSeconds(Screen()) >= 1; }, 10000, 30))
         << "the long file's digits never reached 000:01";
     const uint64_t released = DragKnobToTheRightEnd();
+    const uint64_t released_frame = rec_.Frames();
     uint64_t ended = 0;
     const bool moved_on = wt::WaitUntil([&] {
       const bool done = repeat ? ToolShows("High", "playing") : ShowsStop(Screen());
@@ -199,7 +200,21 @@ class TrackEnd : public RealPlayer {
       return done;
     }, 4000, 10);
     ASSERT_TRUE(moved_on) << "the track did not end after the knob reached the right end";
-    const double took = Seconds(released, ended);
+    double took = Seconds(released, ended);
+    if (repeat) {
+      // The tool hears of the next entry at the shell's next poll; the ear at once: the time is
+      // that of the first 660 Hz in the recording.
+      Sleep(500);
+      const std::vector<int16_t> s = rec_.LeftFrom(released_frame);
+      constexpr size_t kWin = kRate / 50;
+      took = -1;
+      for (size_t at = 0; at + kWin <= s.size(); at += kWin / 2)
+        if (ToneShare(s, at, kWin, kHighHz) > 0.6) {
+          took = static_cast<double>(at) / kRate;
+          break;
+        }
+      ASSERT_GE(took, 0) << "the next entry was never heard";
+    }
     printf("knob at the right end, %s: %.3f s from the release to %s\n",
            repeat ? "repeat on" : "repeat off", took,
            repeat ? "the next entry playing" : "the stop image");
