@@ -206,7 +206,7 @@ void __stdcall fileinfo(const char* path) {
   quor::ShowFileInfo(path, f, d.player.State() == PlayState::NoDevice);
 }
 
-void __stdcall player_free() { D().player.Stop(); }
+void __stdcall player_free() { D().player.Close(); }
 
 }  // extern "C"
 

@@ -7,17 +7,35 @@
 
 namespace quor {
 
-Player::~Player() { Stop(); }
+Player::~Player() { Close(); }
 
 void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
                    ChannelChoice choice) {
-  Stop();
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (parked_ && out_ && source->Rate() == rate_ && source->Channels() == channels_) {
+      length_ms_ = source->LengthMs();
+      next_ = std::move(source);
+      parked_ = false;
+      paused_ = false;
+      seek_to_ = -1;
+      amplitude_ = VolumeToAmplitude(volume);
+      choice_ = static_cast<int>(choice);
+      const DWORD amp = amplitude_;
+      waveOutSetVolume(out_, amp | amp << 16);
+      state_ = PlayState::Playing;
+      SetEvent(wake_);
+      return;
+    }
+  }
+  Close();
   source_ = std::move(source);
   rate_ = source_->Rate();
   channels_ = source_->Channels();
   length_ms_ = source_->LengthMs();
   buffer_ms_ = std::clamp(buffer_ms, 50, 2000);
   base_ms_ = 0;
+  device_base_ms_ = 0;
   seek_to_ = -1;
   quit_ = false;
   paused_ = false;
@@ -49,6 +67,17 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
 }
 
 void Player::Stop() {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (parked_) {
+      if (state_ != PlayState::Ended) state_ = PlayState::Idle;
+      return;
+    }
+  }
+  Close();
+}
+
+void Player::Close() {
   if (thread_.joinable()) {
     {
       std::lock_guard<std::mutex> g(lock_);
@@ -60,6 +89,8 @@ void Player::Stop() {
   if (wake_) CloseHandle(wake_);
   wake_ = nullptr;
   source_.reset();
+  next_.reset();
+  parked_ = false;
   if (state_ != PlayState::NoDevice) state_ = PlayState::Idle;
 }
 
@@ -82,7 +113,7 @@ void Player::Resume() {
 void Player::Seek(uint32_t ms) {
   {
     std::lock_guard<std::mutex> g(lock_);
-    if (!out_ || state_ == PlayState::Ended) return;
+    if (!out_ || parked_ || state_ == PlayState::Ended) return;
     seek_to_ = std::min(ms, length_ms_);
   }
   SetEvent(wake_);
@@ -114,11 +145,12 @@ uint64_t Player::DevicePlayedMs() {
 uint32_t Player::PositionMs() {
   std::lock_guard<std::mutex> g(lock_);
   if (state_ == PlayState::Ended) return length_ms_;
-  if (!out_) return 0;
+  if (!out_ || parked_) return 0;
   if (seek_to_ >= 0) return static_cast<uint32_t>(seek_to_);
   // The length itself means the end: until the last sample has played, stay short of it even
   // for skins that take two units short of the length as the end.
-  const uint64_t pos = base_ms_ + DevicePlayedMs();
+  const uint64_t played = DevicePlayedMs();
+  const uint64_t pos = base_ms_ + (played > device_base_ms_ ? played - device_base_ms_ : 0);
   return static_cast<uint32_t>(std::min<uint64_t>(pos, length_ms_ > 3 ? length_ms_ - 3 : 0));
 }
 
@@ -139,6 +171,32 @@ bool Player::DeviceStalled(bool any_queued) {
     return false;
   }
   return now - progress_at_ >= 2000;
+}
+
+// After an end: waits up to a second for Start to hand over the next source. True with the new
+// source in place; false (the device to be closed) on timeout or quit.
+bool Player::AwaitNextSource() {
+  const uint64_t until = GetTickCount64() + 1000;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (quit_) {
+        parked_ = false;
+        return false;
+      }
+      if (next_) {
+        source_ = std::move(next_);
+        base_ms_ = 0;
+        device_base_ms_ = DevicePlayedMs();
+        return true;
+      }
+      if (GetTickCount64() >= until) {
+        parked_ = false;
+        return false;
+      }
+    }
+    WaitForSingleObject(wake_, 100);
+  }
 }
 
 bool Player::FillAndWrite(WAVEHDR* hdr) {
@@ -176,7 +234,6 @@ void Player::Run() {
     waveOutPrepareHeader(out_, &hdr[i], sizeof hdr[i]);
   }
   bool at_end = false;
-  bool ended = false;
   progress_ms_ = 0;
   progress_at_ = 0;
   for (;;) {
@@ -192,6 +249,7 @@ void Player::Run() {
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
         g.lock();
         base_ms_ = reached;
+        device_base_ms_ = 0;
         seek_to_ = -1;
         at_end = false;
         progress_at_ = 0;
@@ -207,20 +265,22 @@ void Player::Run() {
     }
     const bool stalled = DeviceStalled(queued[0] || queued[1]);
     if ((at_end && !queued[0] && !queued[1]) || stalled) {
-      std::lock_guard<std::mutex> g(lock_);
-      if (seek_to_ < 0) {
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        if (seek_to_ >= 0) continue;
         state_ = PlayState::Ended;
-        ended = true;
-        break;
+        // A device that played everything may serve the next song; a stalled one may not.
+        parked_ = !stalled;
       }
+      if (on_end_) on_end_();
+      if (stalled || !AwaitNextSource()) break;
+      at_end = false;
+      progress_at_ = 0;
       continue;
     }
     // Woken by each returned buffer; the timeout only serves the stall check.
     WaitForSingleObject(wake_, 500);
   }
-  // Told before the device is closed: the shell's answer (the next file) overlaps the close,
-  // and its stop waits for this thread.
-  if (ended && on_end_) on_end_();
   std::lock_guard<std::mutex> g(lock_);
   waveOutReset(out_);
   for (auto& h : hdr) waveOutUnprepareHeader(out_, &h, sizeof h);

@@ -25,10 +25,16 @@ class Player {
  public:
   ~Player();
   // Starts a source playing (the previous one is stopped). `buffer_ms` is each buffer's length.
+  // A device left open by a track that played to its end takes the next source of the same
+  // rate and channels at once (no close and reopen between songs).
   void Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume, ChannelChoice choice);
   // Called on the playback thread when a track reaches its end by itself (not after Stop).
   void SetEndCallback(void (*on_end)()) { on_end_ = on_end; }
+  // Stops playing. A device kept open after a track's end stays open for its next source; it
+  // closes by itself within a second when none comes.
   void Stop();
+  // Stops playing and closes the device (unload, a source of another format).
+  void Close();
   void Pause();
   void Resume();
   void Seek(uint32_t ms);
@@ -59,6 +65,10 @@ class Player {
   uint32_t length_ms_ = 0;
   int buffer_ms_ = 300;
   void (*on_end_)() = nullptr;
+  bool parked_ = false;                 // the thread keeps the device open after an end
+  std::unique_ptr<PcmSource> next_;     // handed to a parked thread
+  uint64_t device_base_ms_ = 0;         // the device's count when the current source began
+  bool AwaitNextSource();
   // Playback thread only: the device's count when it last moved, and when (GetTickCount64).
   uint64_t progress_ms_ = 0, progress_at_ = 0;
 };
