@@ -256,6 +256,8 @@ Mp3Info ParseMp3(const ByteSource& src) {
   const uint64_t audio_bytes = info.audio_end - info.audio_offset;
   if (info.frames > 0) {
     uint64_t samples = static_cast<uint64_t>(info.frames) * h.samples_per_frame;
+    // The bit rate is that of the frames, delay and padding included.
+    const uint64_t frames_ms = samples * 1000 / h.sample_rate;
     const uint64_t trimmed = uint64_t{info.encoder_delay} + info.encoder_padding;
     if (trimmed < samples) {
       samples -= trimmed;
@@ -264,7 +266,7 @@ Mp3Info ParseMp3(const ByteSource& src) {
     }
     const uint64_t ms = samples * 1000 / h.sample_rate;
     info.length_ms = static_cast<uint32_t>(std::min<uint64_t>(ms, 0x7FFFFFFF));
-    info.average_kbps = ms ? static_cast<int>(audio_bytes * 8 / ms) : h.bitrate_kbps;
+    info.average_kbps = frames_ms ? static_cast<int>(audio_bytes * 8 / frames_ms) : h.bitrate_kbps;
   } else {
     info.average_kbps = h.bitrate_kbps;
     const uint64_t ms = audio_bytes * 8 / h.bitrate_kbps;

@@ -176,6 +176,9 @@ TEST(Mp3Format, LengthLeavesOutTheEncodersDelayAndPadding) {
     EXPECT_EQ(info.length_ms, r.length_ms);
     EXPECT_EQ(info.encoder_delay, r.delay);
     EXPECT_EQ(info.encoder_padding, r.padding);
+    // 128 kbit/s frames: the rate is the frames' own, silence included (the one-frame file's
+    // tag frame doubles its bytes).
+    if (r.length_ms > 1000) EXPECT_EQ(info.average_kbps, 128);
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(RealPlayer, WavThenMp3PlayToTheEndInRealTime) {
   const double mp3_s = FollowToTheEnd(kMp3Title, mp3_start, mp3_seen);
   EXPECT_TRUE(player_.Running());
 
-  // Not faster than the sound itself; the shell notices an end at its once-a-second poll.
+  // Not faster than the sound itself; the end reaches the shell at once, or at its next poll.
   EXPECT_GE(wav_s, kTrackSeconds - 0.3);
   EXPECT_LE(wav_s, kTrackSeconds + 4.0);
   // The MP3 starts at the poll that ends the WAV; its end is seen at a later poll.
