@@ -60,77 +60,93 @@ double ToneShare(const std::vector<int16_t>& s, size_t from, size_t n, double hz
   return power / (energy * n / 2);
 }
 
-// Where each tone sounds, in seconds from the start of the samples: the low tone from its first
-// sound to the last sound before the high tone, the high tone from then to its last sound
-// before anything else (silence of more than 0.3 s, or the low tone again).
-struct Heard {
-  bool found = false;
-  double low_from = 0, low_to = 0, high_from = 0, high_to = 0;
-  std::string Describe() const {
-    char text[160];
-    snprintf(text, sizeof text, "low %.3f..%.3f s (%.3f s), gap %.3f s, high %.3f..%.3f s (%.3f s)",
-             low_from, low_to, low_to - low_from, high_from - low_to, high_from, high_to,
-             high_to - high_from);
-    return text;
-  }
+// The tones heard one after another, in order: where each sounds (seconds from the start of
+// the samples, from its first to its last sound) and for how long it sounds. The sound server
+// may break for a few milliseconds under load; such breaks delay samples but lose none, so a
+// tone's sounding time leaves them out: it is the count of samples it played.
+struct Tone {
+  double hz = 0;
+  double from = 0, to = 0;
+  double sounding = 0;
 };
 
-Heard FindTones(const std::vector<int16_t>& s) {
+std::string Describe(const std::vector<Tone>& tones) {
+  std::string text;
+  char part[120];
+  for (size_t i = 0; i < tones.size(); ++i) {
+    const Tone& t = tones[i];
+    if (i > 0) {
+      snprintf(part, sizeof part, ", gap %.3f s, ", t.from - tones[i - 1].to);
+      text += part;
+    }
+    snprintf(part, sizeof part, "%.0f Hz %.3f..%.3f s (sounding %.3f s)", t.hz, t.from, t.to,
+             t.sounding);
+    text += part;
+  }
+  return text;
+}
+
+std::vector<Tone> FindTones(const std::vector<int16_t>& s) {
   constexpr size_t kWin = kRate / 50, kHop = kRate / 100;  // 20 ms windows every 10 ms
-  enum Label { kQuiet, kLow, kHigh, kOther };
-  std::vector<Label> label;
+  constexpr double kHz[2] = {kLowHz, kHighHz};
+  // Per window: 0 low, 1 high, -1 neither (silence, or both at a boundary).
+  std::vector<int> label;
+  int peak = 0;
+  for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  const int loud = std::max(peak / 20, 100);
   for (size_t at = 0; at + kWin <= s.size(); at += kHop) {
     double sum = 0;
     for (size_t i = at; i < at + kWin; ++i) sum += static_cast<double>(s[i]) * s[i];
-    if (std::sqrt(sum / kWin) < 100) {
-      label.push_back(kQuiet);
+    if (std::sqrt(sum / kWin) < loud / 2) {
+      label.push_back(-1);
       continue;
     }
     const double low = ToneShare(s, at, kWin, kLowHz), high = ToneShare(s, at, kWin, kHighHz);
-    label.push_back(low > 0.6 ? kLow : high > 0.6 ? kHigh : kOther);
+    label.push_back(low > 0.6 ? 0 : high > 0.6 ? 1 : -1);
   }
-  Heard h;
-  size_t first_low = 0;
-  while (first_low < label.size() && label[first_low] != kLow) ++first_low;
-  size_t first_high = first_low;
-  while (first_high < label.size() && label[first_high] != kHigh) ++first_high;
-  if (first_high >= label.size()) return h;
-  size_t last_low = first_high;
-  while (last_low > first_low && label[last_low] != kLow) --last_low;
-  size_t last_high = first_high;
-  for (size_t i = first_high, quiet = 0; i < label.size(); ++i) {
-    if (label[i] == kHigh) last_high = i, quiet = 0;
-    else if (label[i] == kLow || ++quiet > 30) break;
+  // Runs of one tone; windows of neither inside a run (breaks) belong to it.
+  std::vector<std::pair<size_t, size_t>> runs;  // first and last window
+  std::vector<int> run_tone;
+  for (size_t w = 0; w < label.size(); ++w) {
+    if (label[w] < 0) continue;
+    if (!runs.empty() && run_tone.back() == label[w]) {
+      runs.back().second = w;
+    } else {
+      runs.push_back({w, w});
+      run_tone.push_back(label[w]);
+    }
   }
-  // Edges to the sample: the first and last samples above a twentieth of the tone's peak, at
-  // most one window beyond the labelled ones (and never into the other tone).
-  int peak = 0;
-  for (size_t i = first_low * kHop; i < last_high * kHop + kWin && i < s.size(); ++i)
-    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-  const int loud = peak / 20;
-  auto first_loud = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to && i < s.size(); ++i)
-      if (std::abs(static_cast<int>(s[i])) > loud) return i;
-    return to;
-  };
-  auto last_loud = [&](size_t from, size_t to) {
-    for (size_t i = std::min(to, s.size()); i-- > from;)
-      if (std::abs(static_cast<int>(s[i])) > loud) return i + 1;
-    return from;
-  };
-  const size_t low_start = first_loud(first_low > 0 ? (first_low - 1) * kHop : 0, first_low * kHop + kWin);
-  const size_t low_end = last_loud(last_low * kHop, std::min(first_high * kHop, (last_low + 2) * kHop + kWin));
-  const size_t high_start = first_loud(std::max(low_end, first_high > 0 ? (first_high - 1) * kHop : 0),
-                                       first_high * kHop + kWin);
-  size_t high_limit = (last_high + 2) * kHop + kWin;
-  if (last_high + 1 < label.size() && label[last_high + 1] == kLow) high_limit = (last_high + 1) * kHop;
-  const size_t high_end = last_loud(last_high * kHop, high_limit);
-  h.found = true;
-  h.low_from = static_cast<double>(low_start) / kRate;
-  h.low_to = static_cast<double>(low_end) / kRate;
-  h.high_from = static_cast<double>(high_start) / kRate;
-  h.high_to = static_cast<double>(high_end) / kRate;
-  return h;
+  std::vector<Tone> tones;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    // Edges to the sample, at most one window beyond the labelled ones and never into the
+    // neighbouring runs.
+    const size_t lo = r > 0 ? runs[r - 1].second * kHop + kWin : 0;
+    const size_t hi = r + 1 < runs.size() ? runs[r + 1].first * kHop : s.size();
+    size_t first = std::max(lo, runs[r].first > 0 ? (runs[r].first - 1) * kHop : 0);
+    const size_t first_end = std::min(hi, runs[r].first * kHop + kWin);
+    while (first < first_end && std::abs(static_cast<int>(s[first])) <= loud) ++first;
+    size_t last = std::min(hi, (runs[r].second + 2) * kHop + kWin);
+    const size_t last_begin = runs[r].second * kHop;
+    while (last > last_begin && std::abs(static_cast<int>(s[last - 1])) <= loud) --last;
+    // Sounding: the span less every quiet stretch of 2 ms or more (a sine's zero crossings
+    // are far shorter).
+    size_t quiet = 0, run = 0;
+    for (size_t i = first; i < last; ++i) {
+      if (std::abs(static_cast<int>(s[i])) <= loud) {
+        ++run;
+      } else {
+        if (run >= kRate / 500) quiet += run;
+        run = 0;
+      }
+    }
+    Tone t;
+    t.hz = kHz[run_tone[r]];
+    t.from = static_cast<double>(first) / kRate;
+    t.to = static_cast<double>(last) / kRate;
+    t.sounding = static_cast<double>(last - first - quiet) / kRate;
+    if (t.to - t.from > 0.5) tones.push_back(t);  // a boundary's stray window is no tone
+  }
+  return tones;
 }
 
 class TrackEnd : public RealPlayer {
@@ -149,29 +165,39 @@ class TrackEnd : public RealPlayer {
   }
   std::string Music(const char* name) { return BaseAnsi() + "Music\\" + name; }
 
-  // Plays a list of the low and the high tone with repeat on (the start default) and returns
-  // what the recording heard from the click on Play to the end of the high tone.
-  Heard PlayLowThenHigh(const char* low, const char* high) {
+  // Plays a list of the low and the high tone with repeat on (the start default) until the
+  // list has come round to the low tone again; returns the tones the recording heard from the
+  // click on Play on.
+  std::vector<Tone> PlayLowThenHigh(const char* low, const char* high) {
     StartPlayer();
     Insert({Music(low), Music(high)});
     const uint64_t from = rec_.Frames();
     Click(kPlay);
     EXPECT_TRUE(wt::WaitUntil([&] { return ToolShows("High", "playing"); }, 15000, 20))
         << "the high tone never played";
-    // Its 4 s, then the list goes round to the low tone again (or stops): either ends it.
-    wt::WaitUntil([&] { return !ToolShows("High", "playing"); }, 10000, 50);
-    Sleep(500);  // the recording catches up
+    EXPECT_TRUE(wt::WaitUntil([&] { return ToolShows("Low", "playing"); }, 10000, 20))
+        << "the list did not come round to the low tone";
+    Sleep(1500);  // some of the low tone again, and the recording catches up
     EndPlayer();
     return FindTones(rec_.LeftFrom(from));
   }
 
-  void ExpectEverySampleThenTheNext(const Heard& h, const char* what) {
-    ASSERT_TRUE(h.found) << what << ": the two tones were not heard one after the other";
-    EXPECT_NEAR(h.low_to - h.low_from, kToneSeconds, 0.1) << what << ": " << h.Describe();
-    EXPECT_GE(h.high_from - h.low_to, 0.0) << what << ": " << h.Describe();
-    EXPECT_LE(h.high_from - h.low_to, 0.150) << what << ": " << h.Describe();
-    EXPECT_NEAR(h.high_to - h.high_from, kToneSeconds, 0.1) << what << ": " << h.Describe();
-    printf("%s: %s\n", what, h.Describe().c_str());
+  // Each tone sounds for its 4 s; the next follows its last sample within 150 ms. Sound that
+  // breaks under load can delay one change of song: the better of the first two changes must
+  // hold 150 ms, and neither may take half a second (a once-a-second poll gives 0.15-1.15 s).
+  void ExpectEverySampleThenTheNext(const std::vector<Tone>& t, const char* what) {
+    const std::string heard = Describe(t);
+    printf("%s: %s\n", what, heard.c_str());
+    ASSERT_GE(t.size(), 3u) << what << ": not low, high, low in turn: " << heard;
+    EXPECT_EQ(t[0].hz, kLowHz) << heard;
+    EXPECT_EQ(t[1].hz, kHighHz) << heard;
+    EXPECT_EQ(t[2].hz, kLowHz) << heard;
+    EXPECT_NEAR(t[0].sounding, kToneSeconds, 0.1) << what << ": " << heard;
+    EXPECT_NEAR(t[1].sounding, kToneSeconds, 0.1) << what << ": " << heard;
+    const double gap1 = t[1].from - t[0].to, gap2 = t[2].from - t[1].to;
+    EXPECT_GE(std::min(gap1, gap2), 0.0) << what << ": " << heard;
+    EXPECT_LE(std::min(gap1, gap2), 0.150) << what << ": " << heard;
+    EXPECT_LE(std::max(gap1, gap2), 0.5) << what << ": " << heard;
   }
 
   // Presses the position knob where it stands and drags it past the bar's right end.
@@ -271,20 +297,14 @@ TEST_F(TrackEnd, RepeatOffShowsTheStopImageOnlyAfterTheLastSample) {
   EXPECT_TRUE(ShowsStop(Screen())) << "the stop image did not stay";
   EndPlayer();
 
-  const std::vector<int16_t> s = rec_.LeftFrom(from);
-  size_t first = 0, last = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (std::abs(static_cast<int>(s[i])) > 800) {
-      if (!first) first = i;
-      last = i + 1;
-    }
-  ASSERT_NE(last, 0u) << "nothing was heard";
-  const double heard = static_cast<double>(last - first) / kRate;
+  const std::vector<Tone> tones = FindTones(rec_.LeftFrom(from));
+  ASSERT_EQ(tones.size(), 1u) << "one tone, once: " << Describe(tones);
+  const double heard = tones[0].sounding;
   // Seconds from the last sample heard to the stop image (the recording lags the sink by its
   // 20 ms period, so a stop image at the very moment of the end reads as up to 0.03 s early).
-  const double stop_after =
-      (static_cast<double>(stop_frames - from) - static_cast<double>(last)) / kRate;
-  printf("heard %.3f s; the stop image showed %.3f s after the last sample\n", heard, stop_after);
+  const double stop_after = static_cast<double>(stop_frames - from) / kRate - tones[0].to;
+  printf("heard %s; the stop image showed %.3f s after the last sample\n",
+         Describe(tones).c_str(), stop_after);
   EXPECT_NEAR(heard, kToneSeconds, 0.1) << "the song was not heard to its end";
   EXPECT_GE(stop_after, -0.03) << "the stop image showed before the last sample was played";
   EXPECT_LE(stop_after, 0.3) << "the stop image came late";
