@@ -187,8 +187,10 @@ class Mp3Source : public PcmSource {
  private:
   static constexpr DWORD kInBytes = 16384;
 
-  // Where the encoder's tag gives its delay and padding, only the music is played: the delay
-  // and the decoder's own 529 samples are dropped at the start, the padding at the end.
+  // Where the encoder's tag gives its delay and padding, only the music is played: the frame
+  // holding the tag is not given to the codec (the system's codec plays it as a frame of
+  // silence), the delay and the decoder's own 529 samples are dropped at the start, the padding
+  // at the end.
   static constexpr uint64_t kDecoderDelay = 529;
   bool Trimmed() const { return info_.encoder_delay > 0 || info_.encoder_padding > 0; }
   uint64_t MusicSamples() const {
@@ -200,6 +202,7 @@ class Mp3Source : public PcmSource {
     skip_ = 0;
     left_ = MusicSamples();
     if (!Trimmed()) return;
+    cursor_ = info_.audio_offset + info_.first.frame_bytes;
     skip_ = info_.encoder_delay + kDecoderDelay;
   }
 
