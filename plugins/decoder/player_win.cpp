@@ -15,6 +15,9 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int volume,
     std::lock_guard<std::mutex> g(lock_);
     if (parked_ && out_ && source->Rate() == rate_ && source->Channels() == channels_) {
       length_ms_ = source->LengthMs();
+      // The new song's position starts now, before the thread takes it over.
+      base_ms_ = 0;
+      device_base_ms_ = DevicePlayedMs();
       next_ = std::move(source);
       parked_ = false;
       paused_ = false;
