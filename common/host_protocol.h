@@ -13,6 +13,11 @@ inline constexpr const char kSkinSignature[] = "QUOR SKINS LIB";
 inline constexpr const char kDecoderSignature[] = "QUOR INPUT LIB";
 inline constexpr const char kToolSignature[] = "QUOR TOOL LIB";
 
+// Registered message a decoder may post to the host window when its track has played to the
+// end by itself (wParam 0, lParam 0): the shell polls it at once instead of at its next tick.
+// Decoders that never post it are polled as before.
+inline constexpr const char kTrackEndedMessageName[] = "Sonarelle.TrackEnded";
+
 // Tray notification icons report through this message.
 inline constexpr uint32_t kTrayMessage = 0x0468;
 

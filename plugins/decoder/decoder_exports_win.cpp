@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/host_protocol.h"
 #include "common/plugin_abi.h"
 #include "common/text_codec_win.h"
 #include "plugins/decoder/decoder_dialogs_win.h"
@@ -131,12 +132,14 @@ void OpenAddress(const char* address) {
 }
 
 void TellNoDeviceOnce();
+void TellShellTrackEnded();
 
 void StartStreamWhenReady() {
   Decoder& d = D();
   if (!d.radio.Active() || d.player.State() != PlayState::Idle) return;
   std::unique_ptr<quor::PcmSource> src = d.radio.TakeSource(&d.facts);
   if (!src) return;
+  d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
                  d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
@@ -147,6 +150,14 @@ void TellNoDeviceOnce() {
   if (d.told_no_device) return;
   // Told once; a notice dropped because another was up is tried again at the next start.
   d.told_no_device = TellAside(L"找不到音频输出设备，无法播放。\nNo audio output device: nothing can be played.");
+}
+
+// On the playback thread, once a track has played out: the shell hears of it now, not at its
+// next once-a-second poll, so the next entry follows without a gap.
+void TellShellTrackEnded() {
+  static const UINT message = RegisterWindowMessageA(host::kTrackEndedMessageName);
+  if (HWND host = FindWindowA(host::kHostClassName, nullptr); host && message)
+    PostMessageA(host, message, 0, 0);
 }
 
 }  // namespace
@@ -186,6 +197,7 @@ void __stdcall play_file(const char* path) {
     if (!FileIsThere(d.path)) TellMissing(d.path);
     return;
   }
+  d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
                  d.choice);
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
@@ -291,7 +303,7 @@ void __stdcall fileinfo(const char* path) {
 
 void __stdcall player_free() {
   D().radio.Stop();
-  D().player.Stop();
+  D().player.Close();
 }
 
 }  // extern "C"

@@ -295,6 +295,17 @@ void FrameBytesBounds(const Mp3Header& h, double* lo, double* hi) {
   *hi = per_kbps * rates[14] + 1;
 }
 
+// lame's tag (libavcodec writes the same layout): nine characters naming the encoder, then at
+// byte 21 three bytes holding the delay and the padding, twelve bits each.
+void ReadEncoderTag(const uint8_t* tag, size_t n, Mp3Info* info) {
+  if (n < 24) return;
+  if (std::memcmp(tag, "LAME", 4) != 0 && std::memcmp(tag, "Lavc", 4) != 0 &&
+      std::memcmp(tag, "Lavf", 4) != 0)
+    return;
+  info->encoder_delay = static_cast<uint32_t>(tag[21]) << 4 | tag[22] >> 4;
+  info->encoder_padding = static_cast<uint32_t>(tag[22] & 0x0F) << 8 | tag[23];
+}
+
 }  // namespace
 
 Mp3Info ParseMp3(const ByteSource& src) {
@@ -346,6 +357,9 @@ Mp3Info ParseMp3(const ByteSource& src) {
       std::memcpy(info.toc.data(), &frame[p], 100);
       info.has_toc = true;
     }
+    if (flags & 4) p += 100;
+    if (flags & 8) p += 4;
+    ReadEncoderTag(frame.data() + std::min(p, got), got - std::min(p, got), &info);
     info.vbr_header = true;
     info.vbr = frame[x] == 'X';
   } else if (got >= 36 + 18 && std::memcmp(&frame[36], "VBRI", 4) == 0) {
@@ -367,9 +381,18 @@ Mp3Info ParseMp3(const ByteSource& src) {
     }
   }
   if (info.frames > 0) {
-    const uint64_t ms = static_cast<uint64_t>(info.frames) * h.samples_per_frame * 1000 / h.sample_rate;
+    uint64_t samples = static_cast<uint64_t>(info.frames) * h.samples_per_frame;
+    // The bit rate is that of the frames, delay and padding included.
+    const uint64_t frames_ms = samples * 1000 / h.sample_rate;
+    const uint64_t trimmed = uint64_t{info.encoder_delay} + info.encoder_padding;
+    if (trimmed < samples) {
+      samples -= trimmed;
+    } else {
+      info.encoder_delay = info.encoder_padding = 0;  // does not fit the frames: not believed
+    }
+    const uint64_t ms = samples * 1000 / h.sample_rate;
     info.length_ms = static_cast<uint32_t>(std::min<uint64_t>(ms, 0x7FFFFFFF));
-    info.average_kbps = ms ? static_cast<int>(audio_bytes * 8 / ms) : h.bitrate_kbps;
+    info.average_kbps = frames_ms ? static_cast<int>(audio_bytes * 8 / frames_ms) : h.bitrate_kbps;
   } else {
     info.average_kbps = h.bitrate_kbps;
     const uint64_t ms = audio_bytes * 8 / h.bitrate_kbps;

@@ -53,6 +53,9 @@ struct Mp3Info {
   bool vbr_header = false;    // Xing/Info/VBRI found
   bool vbr = false;           // Xing or VBRI (lame writes "Info" for constant bit rate)
   uint32_t frames = 0;        // from that header, else 0
+  // From an encoder's tag after the Xing/Info fields (lame, libavcodec): silence the encoder
+  // put before and after the audio, in samples; the length leaves them out.
+  uint32_t encoder_delay = 0, encoder_padding = 0;
   bool has_toc = false;
   std::array<uint8_t, 100> toc{};
   uint32_t length_ms = 0;

@@ -8,11 +8,31 @@
 
 namespace quor {
 
-Player::~Player() { Stop(); }
+Player::~Player() { Close(); }
 
 void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers, int volume,
                    ChannelChoice choice) {
-  Stop();
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (parked_ && out_ && source->Rate() == rate_ && source->Channels() == channels_) {
+      length_ms_ = source->LengthMs();
+      // The new song's position starts now, before the thread takes it over.
+      base_ms_ = 0;
+      device_base_ms_ = DevicePlayedMs();
+      next_ = std::move(source);
+      parked_ = false;
+      paused_ = false;
+      seek_to_ = -1;
+      amplitude_ = VolumeToAmplitude(volume);
+      choice_ = static_cast<int>(choice);
+      const DWORD amp = amplitude_;
+      waveOutSetVolume(out_, amp | amp << 16);
+      state_ = PlayState::Playing;
+      SetEvent(wake_);
+      return;
+    }
+  }
+  Close();
   source_ = std::move(source);
   rate_ = source_->Rate();
   channels_ = source_->Channels();
@@ -20,6 +40,7 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers
   buffer_ms_ = std::clamp(buffer_ms, 50, 2000);
   buffers_ = std::clamp(buffers, 2, kMaxBuffers);
   base_ms_ = 0;
+  device_base_ms_ = 0;
   seek_to_ = -1;
   quit_ = false;
   paused_ = false;
@@ -51,6 +72,17 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers
 }
 
 void Player::Stop() {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (parked_) {
+      if (state_ != PlayState::Ended) state_ = PlayState::Idle;
+      return;
+    }
+  }
+  Close();
+}
+
+void Player::Close() {
   if (thread_.joinable()) {
     {
       std::lock_guard<std::mutex> g(lock_);
@@ -62,6 +94,8 @@ void Player::Stop() {
   if (wake_) CloseHandle(wake_);
   wake_ = nullptr;
   source_.reset();
+  next_.reset();
+  parked_ = false;
   if (state_ != PlayState::NoDevice) state_ = PlayState::Idle;
 }
 
@@ -84,7 +118,7 @@ void Player::Resume() {
 void Player::Seek(uint32_t ms) {
   {
     std::lock_guard<std::mutex> g(lock_);
-    if (!out_ || state_ == PlayState::Ended) return;
+    if (!out_ || parked_ || state_ == PlayState::Ended) return;
     seek_to_ = std::min(ms, length_ms_);
   }
   SetEvent(wake_);
@@ -101,24 +135,74 @@ void Player::SetChannels(ChannelChoice choice) { choice_ = static_cast<int>(choi
 
 PlayState Player::State() { return state_; }
 
-uint32_t Player::PositionMs() {
-  std::lock_guard<std::mutex> g(lock_);
-  if (state_ == PlayState::Ended) return length_ms_;
-  if (!out_) return 0;
-  if (seek_to_ >= 0) return static_cast<uint32_t>(seek_to_);
+uint64_t Player::DevicePlayedMs() {
   MMTIME t{};
   t.wType = TIME_SAMPLES;
   uint64_t played_ms = 0;
-  if (waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
+  if (out_ && waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
     if (t.wType == TIME_SAMPLES) played_ms = static_cast<uint64_t>(t.u.sample) * 1000 / rate_;
     else if (t.wType == TIME_BYTES) played_ms = static_cast<uint64_t>(t.u.cb) * 1000 / (rate_ * 2 * channels_);
     else if (t.wType == TIME_MS) played_ms = t.u.ms;
   }
-  // Until the last buffer has played, stay short of the length: the skin takes a position
-  // within two units of the length as the end of the track.
-  const uint64_t pos = base_ms_ + played_ms;
+  return played_ms;
+}
+
+uint32_t Player::PositionMs() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (state_ == PlayState::Ended) return length_ms_;
+  if (!out_ || parked_) return 0;
+  if (seek_to_ >= 0) return static_cast<uint32_t>(seek_to_);
+  // The length itself means the end: until the last sample has played, stay short of it even
+  // for skins that take two units short of the length as the end.
+  const uint64_t played = DevicePlayedMs();
+  const uint64_t pos = base_ms_ + (played > device_base_ms_ ? played - device_base_ms_ : 0);
   if (length_ms_ == 0) return static_cast<uint32_t>(pos);  // a live stream has no end
   return static_cast<uint32_t>(std::min<uint64_t>(pos, length_ms_ > 3 ? length_ms_ - 3 : 0));
+}
+
+// A device whose count stands still for 2 s while buffers wait (and nothing is paused) will
+// never return them: the track is over rather than "playing" in silence for ever.
+bool Player::DeviceStalled(bool any_queued) {
+  const uint64_t now = GetTickCount64();
+  uint64_t played = 0;
+  bool paused = false;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    played = DevicePlayedMs();
+    paused = paused_;
+  }
+  if (paused || !any_queued || played != progress_ms_ || progress_at_ == 0) {
+    progress_ms_ = played;
+    progress_at_ = now;
+    return false;
+  }
+  return now - progress_at_ >= 2000;
+}
+
+// After an end: waits up to a second for Start to hand over the next source. True with the new
+// source in place; false (the device to be closed) on timeout or quit.
+bool Player::AwaitNextSource() {
+  const uint64_t until = GetTickCount64() + 1000;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (quit_) {
+        parked_ = false;
+        return false;
+      }
+      if (next_) {
+        source_ = std::move(next_);
+        base_ms_ = 0;
+        device_base_ms_ = DevicePlayedMs();
+        return true;
+      }
+      if (GetTickCount64() >= until) {
+        parked_ = false;
+        return false;
+      }
+    }
+    WaitForSingleObject(wake_, 100);
+  }
 }
 
 bool Player::FillAndWrite(WAVEHDR* hdr) {
@@ -134,8 +218,8 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
   ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
   hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
   hdr->dwFlags &= ~WHDR_DONE;
-  waveOutWrite(out_, hdr, sizeof *hdr);
-  return true;
+  // A buffer the device refuses never comes back: treat it as the end of the audio.
+  return waveOutWrite(out_, hdr, sizeof *hdr) == MMSYSERR_NOERROR;
 }
 
 void Player::Run() {
@@ -162,6 +246,8 @@ void Player::Run() {
     waveOutPrepareHeader(out_, &hdr[i], sizeof hdr[i]);
   }
   bool at_end = false;
+  progress_ms_ = 0;
+  progress_at_ = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> g(lock_);
@@ -175,8 +261,10 @@ void Player::Run() {
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
         g.lock();
         base_ms_ = reached;
+        device_base_ms_ = 0;
         seek_to_ = -1;
         at_end = false;
+        progress_at_ = 0;
       }
     }
     for (int i = 0; i < count; ++i) {
@@ -187,15 +275,25 @@ void Player::Run() {
         else at_end = true;
       }
     }
-    if (at_end && std::none_of(std::begin(queued), std::end(queued), [](bool q) { return q; })) {
-      std::lock_guard<std::mutex> g(lock_);
-      if (seek_to_ < 0) {
+    const bool any_queued =
+        std::any_of(std::begin(queued), std::end(queued), [](bool q) { return q; });
+    const bool stalled = DeviceStalled(any_queued);
+    if ((at_end && !any_queued) || stalled) {
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        if (seek_to_ >= 0) continue;
         state_ = PlayState::Ended;
-        break;
+        // A device that played everything may serve the next song; a stalled one may not.
+        parked_ = !stalled;
       }
+      if (on_end_) on_end_();
+      if (stalled || !AwaitNextSource()) break;
+      at_end = false;
+      progress_at_ = 0;
       continue;
     }
-    WaitForSingleObject(wake_, INFINITE);
+    // Woken by each returned buffer; the timeout only serves the stall check.
+    WaitForSingleObject(wake_, 500);
   }
   std::lock_guard<std::mutex> g(lock_);
   waveOutReset(out_);

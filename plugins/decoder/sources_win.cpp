@@ -92,7 +92,9 @@ class WavSource : public PcmSource {
 class Mp3Source : public PcmSource {
  public:
   Mp3Source(std::unique_ptr<ByteSource> file, const Mp3Info& info)
-      : file_(std::move(file)), info_(info), cursor_(info.audio_offset) {}
+      : file_(std::move(file)), info_(info), cursor_(info.audio_offset) {
+    FromTheStart();
+  }
   ~Mp3Source() override { CloseStream(); }
 
   bool OpenStream() {
@@ -149,7 +151,14 @@ class Mp3Source : public PcmSource {
   size_t Read(int16_t* out, size_t frames) override {
     const size_t ch = static_cast<size_t>(Channels());
     size_t done = 0;
+    frames = static_cast<size_t>(std::min<uint64_t>(frames, left_));
     while (done < frames) {
+      if (skip_ > 0 && pending_pos_ < pending_.size()) {
+        const size_t k = static_cast<size_t>(std::min<uint64_t>(skip_, (pending_.size() - pending_pos_) / ch));
+        pending_pos_ += k * ch;
+        skip_ -= k;
+        continue;
+      }
       if (pending_pos_ < pending_.size()) {
         size_t k = std::min((pending_.size() - pending_pos_) / ch, frames - done);
         std::memcpy(out + done * ch, pending_.data() + pending_pos_, k * ch * sizeof(int16_t));
@@ -159,6 +168,7 @@ class Mp3Source : public PcmSource {
       }
       if (!Decode()) break;
     }
+    left_ -= done;
     return done;
   }
 
@@ -168,6 +178,13 @@ class Mp3Source : public PcmSource {
     uint64_t at = Mp3SeekOffset(info_, ms);
     auto frame = FindFrame(*file_, at, info_.audio_end);
     cursor_ = frame ? *frame : info_.audio_end;
+    if (cursor_ == info_.audio_offset) {
+      FromTheStart();
+    } else {
+      skip_ = 0;
+      const uint64_t at = static_cast<uint64_t>(ms) * Rate() / 1000;
+      left_ = MusicSamples() > at ? MusicSamples() - at : 0;
+    }
     // The codec keeps state across frames; a fresh stream starts cleanly at the new frame.
     CloseStream();
     if (cursor_ < info_.audio_end) OpenStream();
@@ -176,6 +193,25 @@ class Mp3Source : public PcmSource {
 
  private:
   static constexpr DWORD kInBytes = 16384;
+
+  // Where the encoder's tag gives its delay and padding, only the music is played: the frame
+  // holding the tag is not given to the codec (the system's codec plays it as a frame of
+  // silence), the delay and the decoder's own 529 samples are dropped at the start, the padding
+  // at the end.
+  static constexpr uint64_t kDecoderDelay = 529;
+  bool Trimmed() const { return info_.encoder_delay > 0 || info_.encoder_padding > 0; }
+  uint64_t MusicSamples() const {
+    if (!Trimmed()) return UINT64_MAX;
+    return uint64_t{info_.frames} * info_.first.samples_per_frame - info_.encoder_delay -
+           info_.encoder_padding;
+  }
+  void FromTheStart() {
+    skip_ = 0;
+    left_ = MusicSamples();
+    if (!Trimmed()) return;
+    cursor_ = info_.audio_offset + info_.first.frame_bytes;
+    skip_ = info_.encoder_delay + kDecoderDelay;
+  }
 
   void CloseStream() {
     if (!stream_) return;
@@ -239,6 +275,8 @@ class Mp3Source : public PcmSource {
   bool first_ = true;
   std::vector<int16_t> pending_;
   size_t pending_pos_ = 0;
+  uint64_t skip_ = 0;           // samples still to drop before the music
+  uint64_t left_ = UINT64_MAX;  // samples until the music ends
 };
 
 // Chooses by content, not by name: a WAV named .mp3 still plays.

@@ -4,6 +4,7 @@
 #include "shell/core/host_messages.h"
 #include "shell/core/upkeep.h"
 #include "shell/desktop/desktop_command_win.h"
+#include "shell/playback/track_end_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
@@ -115,6 +116,7 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kTimer1Id) Timer1Timer();
       if (wparam == kTimer2Id) Timer2Timer();
+      if (wparam == kEndRecheckTimerId) EndRecheckTimer();
       return 0;
     case WM_COMMAND:
       // Menu choices (and other senders of a command id) run the one command.
@@ -148,6 +150,10 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
   }
   if (IsHostMessage(message)) return OnHostMessage(message, wparam, lparam);
+  if (message != 0 && message == TrackEndedMessage()) {
+    OnTrackEnded();
+    return 0;
+  }
   if (LRESULT result; desktop::OnDesktopMessage(*this, message, wparam, lparam, result))
     return result;
   return DefWindowProcW(hwnd_, message, wparam, lparam);

@@ -77,6 +77,9 @@ class Tquorplayer : public HostState {
   void Timer2Timer();
   // A station's title changes while it plays: the decoder's new name goes to the skin and tools.
   void FollowStreamName(HMODULE dec);
+  // The decoder says its track has ended: poll now (see shell/playback/track_end_win.h).
+  void OnTrackEnded();
+  void EndRecheckTimer();
   // While nothing plays and Timer1 feeds the tools: feed them now (something they are given
   // changed). Otherwise nothing.
   void FeedToolsIfIdle();

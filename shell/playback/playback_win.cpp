@@ -2,12 +2,14 @@
 // and volume requests that reach the decoder, and the once-a-second poll (Timer2) that feeds
 // the skin plug-in and the tool plug-ins.
 #include "common/guarded_call_win.h"
+#include "common/host_protocol.h"
 #include "shell/core/host_window_win.h"
 #include "shell/core/single_instance_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/find_decoder.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
+#include "shell/playback/track_end_win.h"
 
 namespace shell {
 
@@ -127,6 +129,22 @@ void Tquorplayer::FollowStreamName(HMODULE dec) {
     return;
   cur_dis_name = name;
   skin::get_dis_name(CurrentSkin(), cur_path, name, other);
+}
+
+UINT TrackEndedMessage() {
+  static const UINT message = RegisterWindowMessageA(host::kTrackEndedMessageName);
+  return message;
+}
+
+void Tquorplayer::OnTrackEnded() {
+  if (form_closed_ || !timer2_on) return;
+  Timer2Timer();
+  SetTimer(hwnd_, kEndRecheckTimerId, kEndRecheckMs, nullptr);
+}
+
+void Tquorplayer::EndRecheckTimer() {
+  KillTimer(hwnd_, kEndRecheckTimerId);
+  if (timer2_on) Timer2Timer();
 }
 
 void Tquorplayer::FeedToolsIfIdle() {

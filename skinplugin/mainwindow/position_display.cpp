@@ -19,18 +19,23 @@ PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& c
     ++counters.skip;
     return act;
   }
-  if (update.dragging || update.position == display.last_position) return act;
+  // An unchanged position changes nothing, except a loaded track's first report of its end: a
+  // knob released at the right end already stored the length as the last position, and the end
+  // would never show.
+  const bool end_unseen = update.track_loaded && int64_t{update.position} >= update.length;
+  if (update.dragging || (update.position == display.last_position && !end_unseen)) return act;
 
   display.last_position = update.position;
   display.last_length = update.length;
   display.time_text = update.time_text;
   display.length_text = update.length_text;
 
-  // 64-bit so that a length near the 32-bit limits cannot wrap in "length - 2".
+  // The end is the length itself, not two units short of it: a decoder polled once a second
+  // would otherwise be stopped with up to two of its units (seconds, for some) unplayed.
   const int64_t pos = update.position;
   const int64_t len = update.length;
   if (pos >= len) ++counters.end;
-  if (pos >= len - 2 && counters.end <= 1) {
+  if (pos >= len && counters.end <= 1) {
     if (update.track_loaded) {
       act.end_track = true;
       act.advance_next = update.repeat;

@@ -75,10 +75,10 @@ inline Bytes Riff(const Bytes& chunks) {
 }
 
 // The usual file: fmt then data.
-inline Bytes Wav(int channels, int rate, int bits, int ms) {
+inline Bytes Wav(int channels, int rate, int bits, int ms, double hz = 440.0) {
   Bytes c;
   Chunk(c, "fmt ", FmtPcm(channels, rate, bits));
-  Chunk(c, "data", Tone(channels, rate, bits, ms));
+  Chunk(c, "data", Tone(channels, rate, bits, ms, hz));
   return Riff(c);
 }
 
@@ -151,6 +151,32 @@ inline Bytes Mp3Stream(int count, const char* vbr_tag = nullptr, bool with_toc =
     std::memcpy(&x[p + 4], fields.data(), fields.size());
     s.insert(s.end(), x.begin(), x.end());
   }
+  for (int i = 0; i < count; ++i) {
+    Bytes f = Mp3Frame(0xFB, 0x90, 0x64, 417);
+    s.insert(s.end(), f.begin(), f.end());
+  }
+  return s;
+}
+
+// An Info frame as lame writes it (frames, bytes, TOC and quality fields, then its own tag
+// holding the encoder delay and padding), followed by `count` audio frames.
+inline Bytes LameStream(int count, uint32_t delay, uint32_t padding, const char* encoder = "LAME3.100") {
+  Bytes s = Mp3Frame(0xFB, 0x90, 0x64, 417);
+  size_t p = 4 + 32;
+  std::memcpy(&s[p], "Info", 4);
+  Bytes fields;
+  PutBe32(fields, 15);
+  PutBe32(fields, static_cast<uint32_t>(count));
+  PutBe32(fields, static_cast<uint32_t>((count + 1) * 417));
+  for (int i = 0; i < 100; ++i) fields.push_back(static_cast<uint8_t>(i * 256 / 100));
+  PutBe32(fields, 57);  // quality
+  Bytes tag(36, 0);
+  std::memcpy(tag.data(), encoder, std::min<size_t>(9, std::strlen(encoder)));
+  tag[21] = static_cast<uint8_t>(delay >> 4);
+  tag[22] = static_cast<uint8_t>((delay & 0x0F) << 4 | (padding >> 8 & 0x0F));
+  tag[23] = static_cast<uint8_t>(padding & 0xFF);
+  fields.insert(fields.end(), tag.begin(), tag.end());
+  std::memcpy(&s[p + 4], fields.data(), fields.size());
   for (int i = 0; i < count; ++i) {
     Bytes f = Mp3Frame(0xFB, 0x90, 0x64, 417);
     s.insert(s.end(), f.begin(), f.end());

@@ -186,6 +186,36 @@ TEST(Mp3Format, LengthAndTagsOfWholeFiles) {
   }
 }
 
+// The length is that of the music: the silence an encoder adds before (its delay) and after
+// (padding to whole frames) is left out where its tag gives them, so a song ends on time.
+TEST(Mp3Format, LengthLeavesOutTheEncodersDelayAndPadding) {
+  struct Row {
+    Bytes file;
+    uint32_t length_ms;  // samples of music x 1000 / 44100
+    uint32_t delay, padding;
+    const char* note;
+  };
+  const Row rows[] = {
+      // 4 s at 44.1 kHz = 176400 samples; lame: 576 before, 155 frames = 178560 samples.
+      {LameStream(155, 576, 1584), 4000, 576, 1584, "lame's 4 s tone"},
+      {LameStream(155, 576, 1584, "Lavc58.54"), 4000, 576, 1584, "libavcodec writes the same tag"},
+      {LameStream(155, 0, 0), 4048, 0, 0, "a tag with no delay: the frames' length"},
+      {LameStream(155, 576, 1584, "Xing!!"), 4048, 0, 0, "an unknown encoder's bytes are not read"},
+      {LameStream(1, 4000, 4000), 26, 0, 0, "more silence than samples: not believed"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    const auto info = quor::ParseMp3(MemorySource(r.file));
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.length_ms, r.length_ms);
+    EXPECT_EQ(info.encoder_delay, r.delay);
+    EXPECT_EQ(info.encoder_padding, r.padding);
+    // 128 kbit/s frames: the rate is the frames' own, silence included (the one-frame file's
+    // tag frame doubles its bytes).
+    if (r.length_ms > 1000) EXPECT_EQ(info.average_kbps, 128);
+  }
+}
+
 TEST(Mp3Format, RefusesWhatIsNotMpegAudio) {
   Bytes noise(5000);
   uint32_t x = 12345;

@@ -72,7 +72,9 @@ TEST(TimeDigits, SourceRectangles) {
   EXPECT_EQ(Tie(SmallDigitSource(7)), Tie(Rect{35, 6, 40, 12}));
 }
 
-TEST(SetPosition, EndOfTrackWhileTheEndCounterIsZeroOrOne) {
+// A song ends when the decoder reaches its length, not two units before: the last units of
+// every song are heard before the stop image shows or the next entry starts.
+TEST(SetPosition, EndOfTrackAtTheLengthWhileTheEndCounterIsZeroOrOne) {
   struct Row {
     int32_t end_before;
     int32_t pos;
@@ -84,13 +86,14 @@ TEST(SetPosition, EndOfTrackWhileTheEndCounterIsZeroOrOne) {
     const char* note;
   };
   const Row rows[] = {
-      {0, 98, true, false, true, false, 0, "length - 2 ends the display"},
-      {1, 98, true, false, true, false, 1, "still ends with the counter at 1"},
-      {0, 100, true, false, true, false, 1, "reaching the length counts"},
+      {0, 100, true, false, true, false, 1, "reaching the length ends the display"},
+      {0, 101, true, false, true, false, 1, "past the length ends it too"},
       {1, 100, true, false, false, false, 0, "third time past the end: ordinary update"},
-      {0, 98, true, true, true, true, 0, "repeat asks for the next entry"},
-      {0, 98, false, true, false, false, 0, "no track loaded: nothing to end"},
-      {0, 97, true, true, false, false, 0, "length - 3 is still playing"},
+      {0, 100, true, true, true, true, 1, "repeat asks for the next entry"},
+      {0, 100, false, true, false, false, 1, "no track loaded: nothing to end"},
+      {0, 99, true, true, false, false, 0, "one unit short of the length is still playing"},
+      {0, 98, true, true, false, false, 0, "length - 2: the last two units still play"},
+      {1, 98, true, false, false, false, 0, "short of the length clears the counter"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.note);
@@ -140,6 +143,53 @@ TEST(SetPosition, UnchangedPositionAndDraggingStopEarly) {
   u.dragging = true;
   EXPECT_FALSE(SetPositionStep(d, c, u).show_position);
   EXPECT_EQ(d.last_position, 40);
+}
+
+// A knob released at the right end stores the length as the last position; the decoder then
+// reports exactly that position, its end, and the track must still end (it used to play on
+// silently as "playing" for ever).
+TEST(SetPosition, KnobReleasedAtTheRightEndStillEndsTheTrack) {
+  struct Row {
+    bool repeat;
+    bool loaded;
+    bool end_track;
+    bool advance_next;
+    const char* note;
+  };
+  const Row rows[] = {
+      {true, true, true, true, "repeat on: the next entry"},
+      {false, true, true, false, "repeat off: the stop display"},
+      {true, false, false, false, "already ended: nothing again"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    PositionDisplay d = Playing();
+    d.last_position = 100;  // what the release stored
+    d.skip_after_seek = true;
+    SetPositionCounters c;
+    PositionUpdate u = Update(100, 100);
+    u.track_loaded = r.loaded;
+    u.repeat = r.repeat;
+    EXPECT_FALSE(SetPositionStep(d, c, u).end_track) << "the update after a seek is ignored";
+    const PositionActions a = SetPositionStep(d, c, u);
+    EXPECT_EQ(a.end_track, r.end_track);
+    EXPECT_EQ(a.advance_next, r.advance_next);
+  }
+}
+
+// Once the end has shown (knob hidden), the decoder's unchanged end position redraws nothing.
+TEST(SetPosition, AnEndedTrackStaysEndedWhileTheDecoderRepeatsItsEnd) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  EXPECT_TRUE(SetPositionStep(d, c, Update(100, 100)).end_track);
+  PositionUpdate again = Update(100, 100);
+  again.track_loaded = false;
+  for (int i = 0; i < 3; ++i) {
+    const PositionActions a = SetPositionStep(d, c, again);
+    EXPECT_FALSE(a.end_track);
+    EXPECT_FALSE(a.draw_play_image);
+    EXPECT_FALSE(a.show_position);
+  }
 }
 
 TEST(SetPosition, LengthTextRefreshesTheTitleAndOnlyARealLengthGoesToThePlaylist) {
@@ -222,7 +272,7 @@ TEST(SetPosition, ExtremeLengthsNeitherWrapNorLeaveTheBar) {
   PositionActions a = SetPositionStep(d, c, Update(kMax - 10, kMax));
   EXPECT_TRUE(a.show_position);
   EXPECT_EQ(a.knob_offset, 219);
-  // length - 2 would wrap in 32 bits and miss the end.
+  // A negative length: the end test must not wrap in 32 bits.
   d = Playing();
   c = {};
   a = SetPositionStep(d, c, Update(5, kMin));

@@ -51,11 +51,12 @@ struct Track {
 };
 
 // A 5 s file plays to its end in about real time; the time texts count up second by second,
-// as the shell's once-a-second poll sees them, and the end reads as position = length.
+// as the shell's once-a-second poll sees them, and the end reads as position = length. An MP3's
+// length is that of the 5 s tone lame was given: its delay and padding are not counted.
 TEST_F(DecoderPlay, FiveSecondFilesPlayToTheEndInRealTime) {
   const Track tracks[] = {
       {"WAV 16-bit stereo", Fixture(L"tone.wav", pt::ToneWav(2, 44100, 16, 5000)), "000:05", 5000, 5000},
-      {"MP3 CBR (lame)", Mp3(L"SONARELLE_MP3_CBR"), "000:05", 5000, 5100},
+      {"MP3 CBR (lame)", Mp3(L"SONARELLE_MP3_CBR"), "000:05", 4995, 5005},
   };
   Decoder& d = Decoder::Get();
   for (const auto& t : tracks) {
@@ -69,7 +70,7 @@ TEST_F(DecoderPlay, FiveSecondFilesPlayToTheEndInRealTime) {
       Sleep(250);
       r = d.Time();
       if (seen.empty() || seen.back() != r.time_text) seen.push_back(r.time_text);
-      if (r.len > 0 && r.pos >= r.len - 2) {
+      if (r.len > 0 && r.pos == r.len) {
         ended_at = wt::PreciseNow();
         break;
       }
@@ -129,6 +130,42 @@ TEST_F(DecoderPlay, SeekLandsWithinHalfASecond) {
     EXPECT_NEAR(d.Time().pos, 1700, 500);
     Sleep(500);
     EXPECT_NEAR(d.Time().pos, 2200, 500);
+    d.Stop();
+  }
+}
+
+// A seek at or past the end ends the track within a second: position = length, as after the
+// last sample, and a fresh start plays again (the knob dragged to the bar's right end).
+TEST_F(DecoderPlay, SeekAtOrPastTheEndEndsTheTrack) {
+  struct Row {
+    const char* note;
+    std::string path;
+    int beyond_ms;  // how far past the length the seek asks
+  };
+  const Row rows[] = {
+      {"WAV, at the end", Fixture(L"end.wav", pt::ToneWav(2, 44100, 16, 5000)), 0},
+      {"WAV, past the end", Fixture(L"past.wav", pt::ToneWav(2, 44100, 16, 5000)), 3000},
+      {"MP3 CBR, at the end", Mp3(L"SONARELLE_MP3_CBR"), 0},
+      {"MP3 VBR, past the end", Mp3(L"SONARELLE_MP3_VBR"), 3000},
+  };
+  Decoder& d = Decoder::Get();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    d.PlayFile(r.path);
+    Sleep(500);
+    const int32_t len = d.Time().len;
+    ASSERT_GE(len, 4995);
+    const uint64_t t0 = wt::PreciseNow();
+    d.Seek(len + r.beyond_ms);
+    const bool ended = wt::WaitUntil([&] { return d.Time().pos == len; }, 3000, 10);
+    ASSERT_TRUE(ended) << "still at " << d.Time().pos << " of " << len;
+    EXPECT_LT((wt::PreciseNow() - t0) / 10000, 1000u) << "the end took a second or more";
+    Sleep(300);
+    EXPECT_EQ(d.Time().pos, len) << "the end must hold";
+    d.PlayFile(r.path);
+    Sleep(400);
+    EXPECT_GT(d.Time().pos, 0) << "a new start after the end plays";
+    EXPECT_LT(d.Time().pos, 1000);
     d.Stop();
   }
 }

@@ -68,18 +68,20 @@ HWND WaitForOwnDialog(const std::wstring& part, DWORD timeout_ms, int control_id
   return found;
 }
 
-std::string ToneWav(int channels, int rate, int bits, int ms) {
-  const fixture::Bytes b = fixture::Wav(channels, rate, bits, ms);
+std::string ToneWav(int channels, int rate, int bits, int ms, double hz) {
+  const fixture::Bytes b = fixture::Wav(channels, rate, bits, ms, hz);
   return std::string(b.begin(), b.end());
 }
 
 }  // namespace pt
 
-// `--write-tone FILE [MS]` writes the source of the MP3 fixtures (5 s) and ends; else the tests.
+// `--write-tone FILE [MS [HZ]]` writes a stereo 44.1 kHz tone (5 s of 440 Hz unless told), the
+// source of the MP3 fixtures, and ends; else the tests.
 int main(int argc, char** argv) {
-  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--write-tone") {
-    const int ms = argc == 4 ? std::atoi(argv[3]) : 5000;
-    return wt::WriteBytes(wt::AnsiToWide(argv[2]), pt::ToneWav(2, 44100, 16, ms)) ? 0 : 1;
+  if (argc >= 3 && argc <= 5 && std::string(argv[1]) == "--write-tone") {
+    const int ms = argc >= 4 ? std::atoi(argv[3]) : 5000;
+    const double hz = argc == 5 ? std::atof(argv[4]) : 440.0;
+    return wt::WriteBytes(wt::AnsiToWide(argv[2]), pt::ToneWav(2, 44100, 16, ms, hz)) ? 0 : 1;
   }
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -48,6 +48,6 @@ class Decoder {
 HWND WaitForOwnDialog(const std::wstring& part, DWORD timeout_ms, int control_id = 0);
 
 // Writes a 16-bit WAV of a tone (the source the test script encodes to MP3).
-std::string ToneWav(int channels, int rate, int bits, int ms);
+std::string ToneWav(int channels, int rate, int bits, int ms, double hz = 440.0);
 
 }  // namespace pt

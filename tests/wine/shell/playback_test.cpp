@@ -117,6 +117,32 @@ TEST_F(CommandTest, PollFeedsTheSkinAndTheToolsWhatTheDecoderReports) {
   EndPlayer();
 }
 
+// A decoder that posts the end of its track has the skin told at once, by the same calls as a
+// tick of the poll (get_time, then set_position), and once more shortly after (the skin ignores
+// the update that follows a seek); the once-a-second tick alone would tell it up to 1 s late.
+TEST_F(CommandTest, ATrackEndPostedByTheDecoderIsPolledAtOnce) {
+  const std::string song = MediaFile(L"song.mp3");
+  StartWith("", "filter=*.mp3;\r\ntime=003:00,003:00,180,180\r\n");
+  SendText(HM_PLAY_PATH, song, 0);
+  // Just after a regular tick: the next one is about a second away.
+  const size_t ticks = wt::CountCalls(WaitLog(kSkin, "set_position", 1, 5000), "set_position");
+  WaitLog(kSkin, "set_position", ticks + 1, 3000);
+  const size_t before = wt::CountCalls(Log(kSkin), "set_position");
+  const size_t dec_from = LogSize(kDec);
+  const uint64_t posted = wt::PreciseNow();
+  ASSERT_TRUE(PostMessageA(host_, RegisterWindowMessageA(kTrackEndedMessageName), 0, 0));
+  WaitLog(kSkin, "set_position", before + 2, 3000);
+  std::vector<uint64_t> polls;
+  for (const auto& c : Log(kSkin))
+    if (c.name == "set_position" && c.stamp >= posted) polls.push_back(c.stamp);
+  ASSERT_GE(polls.size(), 2u) << "no poll followed the end";
+  EXPECT_LT((polls[0] - posted) / 10000, 300u) << "the skin was not told at once";
+  EXPECT_LT((polls[1] - posted) / 10000, 700u) << "no second poll shortly after";
+  const auto calls = CallsSince(kDec, dec_from);
+  EXPECT_LT(IndexOf(calls, "get_time"), calls.size()) << "the decoder was not asked";
+  EndPlayer();
+}
+
 TEST_F(CommandTest, IdleToolsAreFedFourTimesASecondAndAtOnceWhenSomethingChanges) {
   AddPlugin(kToolDouble, kTool);
   StartWith("", "");

@@ -6,222 +6,15 @@
 //   "Sonarelle Tests"). Without them the tests are skipped.
 // The buttons and the position bar are clicked with SendInput; what plays is read from the skin's
 // digits and position knob on the screen (a probe skin of solid colours) and from the tool's file.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <atomic>
 #include <set>
-#include <sstream>
 #include <thread>
 
-#include "common/host_protocol.h"
-#include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/real_player_fixture_win.h"
 
 namespace {
 
-using namespace host;
-
-// numbers.bmp of the probe skin: eleven 9 x 13 cells, digit d in a solid colour of its own.
-constexpr int kDigitW = 9, kDigitH = 13;
-constexpr uint32_t DigitColour(int d) { return wt::Rgb(20 * d + 10, 200 - 15 * d, 40 + 20 * d); }
-// The main window's time digits (minutes' hundreds, tens, units, seconds' tens, units), top 26.
-constexpr int kDigitLeft[5] = {36, 48, 60, 78, 90};
-constexpr int kDigitTop = 26;
-
-// posbar.bmp of the probe skin: the bar (248 x 10) and the two knob pictures (28 wide at 248 and
-// 278) in colours of their own. The bar sits at (16, 72) of the main window.
-constexpr uint32_t kBarColour = wt::Rgb(0, 0, 160);
-constexpr uint32_t kKnobColour = wt::Rgb(250, 240, 0);
-constexpr uint32_t kKnobPressedColour = wt::Rgb(250, 120, 0);
-constexpr int kBarLeft = 16, kBarTop = 72, kBarWidth = 248, kKnobWidth = 28;
-constexpr int kTravel = kBarWidth - kKnobWidth;
-
-constexpr double kTrackSeconds = 5.0;  // the generated files
-const char kMp3Title[] = "Sonarelle Tests - Five Seconds";
-
-// The main window's buttons: centres.
-constexpr POINT kPlay{39 + 11, 88 + 9}, kPause{62 + 11, 88 + 9};
-
-double Seconds(uint64_t from, uint64_t to);
-
-class RealPlayer : public CommandTest {
- protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    if (wt::Env(L"SONARELLE_AUDIO") != L"pulse" || wt::Env(L"SONARELLE_DECODER").empty())
-      GTEST_SKIP() << "needs a sound server and our plug-ins (scripts/test.d/40-wine-plugins)";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
-    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_DECODER")),
-                             L"Plugins\\SonarelleAudio.dll"));
-    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_TOOL")),
-                             L"Plugins\\SonarelleNowPlaying.dll"));
-    ASSERT_TRUE(folder_.MakeDir(L"Music"));
-    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_WAV")), L"Music\\Tone.wav"));
-    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_MP3_CBR")),
-                             L"Music\\Five.mp3"));
-    wav_ = BaseAnsi() + "Music\\Tone.wav";
-    mp3_ = BaseAnsi() + "Music\\Five.mp3";
-
-    ASSERT_TRUE(folder_.MakeDir(L"skins\\Probe"));
-    wt::Picture digits;
-    digits.width = 11 * kDigitW;
-    digits.height = kDigitH;
-    for (int y = 0; y < kDigitH; ++y)
-      for (int x = 0; x < digits.width; ++x)
-        digits.pixels.push_back(x / kDigitW < 10 ? DigitColour(x / kDigitW) : wt::Rgb(0, 0, 0));
-    ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Probe\\numbers.bmp")));
-    wt::Picture bar;
-    bar.width = 307;
-    bar.height = 10;
-    for (int y = 0; y < bar.height; ++y)
-      for (int x = 0; x < bar.width; ++x)
-        bar.pixels.push_back(x < 248 ? kBarColour
-                             : x < 276 ? kKnobColour
-                             : x >= 278 && x < 306 ? kKnobPressedColour
-                                                   : wt::Rgb(0, 0, 0));
-    ASSERT_TRUE(wt::SaveBmp24(bar, folder_.Path(L"skins\\Probe\\posbar.bmp")));
-    ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Probe"));
-  }
-
-  void StartPlayer(const std::wstring& args = L"") {
-    Start(args);
-    wt::WaitUntil([&] {
-      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main_ && IsWindowVisible(main_);
-    }, 15000);
-    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
-    // The window shows before start-up has bound the decoder: clicks wait for the idle player.
-    WaitForInputIdle(player_.Handle(), 10000);
-  }
-
-  // Inserts the files as a drop on the skin does; then moves the playlist window, which shows
-  // with them, below the main window, as a user would: its first place may cover the buttons.
-  void Insert(const std::vector<std::string>& paths) {
-    for (size_t i = 0; i < paths.size(); ++i)
-      SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
-    HWND list = nullptr;
-    wt::WaitUntil([&] {
-      list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
-      return list && IsWindowVisible(list);
-    }, 5000);
-    if (!list) return;
-    RECT r{};
-    GetWindowRect(main_, &r);
-    SetWindowPos(list, nullptr, r.left, r.bottom + 40, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(300);
-  }
-
-  // A real press and release at (x, y) of the main window, the pointer moved to (to_x, y)
-  // between them when `to_x` is given.
-  void Click(POINT at, int to_x = -1) {
-    RECT r{};
-    GetWindowRect(main_, &r);
-    SetCursorPos(r.left + at.x, r.top + at.y);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &in, sizeof in);
-    Sleep(60);
-    if (to_x >= 0) {
-      const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-      for (int step = 1; step <= 4; ++step) {
-        const int x = r.left + at.x + (to_x - at.x) * step / 4, y = r.top + at.y;
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        in.mi.dx = MulDiv(x, 65535, w - 1);
-        in.mi.dy = MulDiv(y, 65535, h - 1);
-        SendInput(1, &in, sizeof in);
-        Sleep(40);
-      }
-      in.mi.dx = in.mi.dy = 0;
-    }
-    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in, sizeof in);
-  }
-
-  wt::Picture Screen() {
-    RECT r{};
-    GetWindowRect(main_, &r);
-    return wt::CaptureScreen(r);
-  }
-
-  // The time the digits show, in seconds; -1 when they show no time (hidden or mid-paint).
-  static int ShownSeconds(const wt::Picture& pic) {
-    if (pic.Empty()) return -1;
-    int value[5] = {0, 0, 0, 0, 0};
-    for (int i = 1; i < 5; ++i) {  // the hundreds digit is hidden below 100 minutes
-      const uint32_t c = pic.At(kDigitLeft[i] + 4, kDigitTop + 6);
-      value[i] = -1;
-      for (int d = 0; d < 10; ++d)
-        if (c == DigitColour(d)) value[i] = d;
-      if (value[i] < 0) return -1;
-    }
-    return (value[1] * 10 + value[2]) * 60 + value[3] * 10 + value[4];
-  }
-
-  // The knob's left edge on the bar, in pixels from the bar's left; -1 when it is not shown.
-  static int KnobOffset(const wt::Picture& pic) {
-    if (pic.Empty()) return -1;
-    for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) {
-      const uint32_t c = pic.At(x, kBarTop + 4);
-      if (c == kKnobColour || c == kKnobPressedColour) return x - kBarLeft;
-    }
-    return -1;
-  }
-
-  // The tool's file beside the program: title, "time / length", state, path.
-  std::vector<std::string> NowPlaying() const {
-    std::vector<std::string> lines;
-    std::istringstream in(wt::ReadBytes(folder_.Path(L"now_playing.txt")));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
-  bool ToolShows(const std::string& title, const std::string& state) const {
-    const auto l = NowPlaying();
-    return l.size() >= 3 && l[0] == title && l[2] == state;
-  }
-
-  // Follows one track from `start` (taken before the click that started it) until the tool's
-  // file no longer names `title` as playing, reading the digits every ~50 ms. Returns the
-  // seconds until then; `seen` collects the digit values shown, in order of appearance.
-  double FollowToTheEnd(const std::string& title, uint64_t start, std::vector<int>& seen) {
-    bool began = false;
-    uint64_t end = 0;
-    wt::WaitUntil([&] {
-      // Digits count only while the file names this track before and after the screen is
-      // read: the poll that ends it may already show the next track's 000:00.
-      const bool before = ToolShows(title, "playing");
-      const int s = ShownSeconds(Screen());
-      const bool playing = ToolShows(title, "playing");
-      if (before && playing && s >= 0 && (seen.empty() || seen.back() != s)) seen.push_back(s);
-      if (playing) began = true;
-      if (began && !playing) {
-        end = wt::PreciseNow();
-        return true;
-      }
-      return false;
-    }, 20000, 50);
-    EXPECT_TRUE(began) << title << " never showed as playing in the tool's file";
-    if (!began && !build_paths::Shots().empty())
-      wt::SaveBmp24(wt::CaptureScreen({0, 0, 800, 600}), build_paths::Shots() + L"player-not-playing.bmp");
-    return end ? Seconds(start, end) : -1;
-  }
-
-  HWND main_ = nullptr;
-  std::string wav_, mp3_;
-};
-
-double Seconds(uint64_t from, uint64_t to) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return static_cast<double>(to - from) / static_cast<double>(f.QuadPart);
-}
+using namespace real_player;
 
 // Each track's digits count up second by second, never backwards: 000:00 or 000:01 first,
 // 000:04 or 000:05 last. The skin shows what the once-a-second poll reads, so a poll that lands
@@ -253,7 +46,7 @@ TEST_F(RealPlayer, WavThenMp3PlayToTheEndInRealTime) {
   const double mp3_s = FollowToTheEnd(kMp3Title, mp3_start, mp3_seen);
   EXPECT_TRUE(player_.Running());
 
-  // Not faster than the sound itself; the shell notices an end at its once-a-second poll.
+  // Not faster than the sound itself; the end reaches the shell at once, or at its next poll.
   EXPECT_GE(wav_s, kTrackSeconds - 0.3);
   EXPECT_LE(wav_s, kTrackSeconds + 4.0);
   // The MP3 starts at the poll that ends the WAV; its end is seen at a later poll.

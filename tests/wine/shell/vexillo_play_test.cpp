@@ -165,8 +165,9 @@ TEST_F(WithVexillo, NextClickPlaysAndTheDigitsShowTheDecodersTime) {
 TEST_F(WithVexillo, EndOfTrackWithRepeatOnPlaysTheNextEntry) {
   const std::string one = MediaFile(L"one.mp3"), two = MediaFile(L"two.mp3"),
                     three = MediaFile(L"three.mp3");
-  // The track plays a second, then the poll reports its end; later polls a new track's start.
-  StartPlayer("filter=*.mp3;\r\ntime=000:01,010:00,1,600\r\ntime=009:59,010:00,599,600\r\n"
+  // The track plays a second, then the poll reports its end (position = length); later polls a
+  // new track's start.
+  StartPlayer("filter=*.mp3;\r\ntime=000:01,010:00,1,600\r\ntime=010:00,010:00,600,600\r\n"
               "time=000:01,010:00,1,600\r\n");
   Insert({one, two, three});
   Click(108 + 10, 88 + 9);  // Next: the second entry

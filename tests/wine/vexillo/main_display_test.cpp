@@ -72,10 +72,15 @@ TEST_F(MainWindowTest, SetPositionDrivesDigitsKnobIndicatorAndLamp) {
   ExpectDigits(window, made, {0, 0, 0, 4, 5}, false);
   EXPECT_EQ(Element(pro_button).place.left, kBarLeft + kKnobTravel * 150 / 200);
 
-  // Two units before the end the track display ends: stop image, lamp dark, digits and bar
-  // hidden. Repeat is on, so Next runs - with an empty list nothing is asked to play.
+  // Two units before the end the song still plays: its last units are heard.
+  SetPosition("199:58", "200:00", 198, 200);
+  EXPECT_TRUE(Element(pro_button).visible);
+  EXPECT_EQ(PlayerState(), 1);
+
+  // At the length the track display ends: stop image, lamp dark, digits and bar hidden.
+  // Repeat is on, so Next runs - with an empty list nothing is asked to play.
   host().Clear();
-  SetPosition("199:59", "200:00", 198, 200);
+  SetPosition("200:00", "200:00", 200, 200);
   window = CaptureMain();
   EXPECT_EQ(MiddleOf(window, zt_img), Piece(made, layout::SHEET_PLAYPAUS,
                                             layout::playpaus::RectOf(layout::playpaus::STOP, 9)));
