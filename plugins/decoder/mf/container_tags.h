@@ -1,0 +1,20 @@
+// Title and artist read from the containers the system decodes but may not describe (Wine's
+// media sources have no property store): Vorbis comments in FLAC and Ogg, the iTunes-style
+// list in MPEG-4. Bounded: a damaged or hostile file gives no tags, never a long walk.
+#pragma once
+#include <string>
+
+#include "plugins/decoder/byte_source.h"
+
+namespace quor::mf {
+
+struct ContainerTags {
+  std::string title, artist;  // UTF-8
+};
+
+ContainerTags ReadContainerTags(const ByteSource& bytes);
+
+// One Vorbis comment block (vendor, count, "KEY=value" entries; little-endian lengths).
+ContainerTags ParseVorbisComment(const uint8_t* p, size_t n);
+
+}  // namespace quor::mf
