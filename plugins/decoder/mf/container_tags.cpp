@@ -165,6 +165,71 @@ ContainerTags FromMp4(const ByteSource& b) {
   return t;
 }
 
+// Little-endian UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16LeToUtf8(const uint8_t* p, size_t bytes) {
+  std::string out;
+  for (size_t i = 0; i + 1 < bytes; i += 2) {
+    uint32_t c = Le16(p + i);
+    if (c == 0) break;
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes && Le16(p + i + 2) >= 0xDC00 && Le16(p + i + 2) < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (Le16(p + i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+const uint8_t kAsfHeader[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+const uint8_t kAsfContentDescription[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                            0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+
+uint64_t Le64(const uint8_t* p) { return static_cast<uint64_t>(Le32(p + 4)) << 32 | Le32(p); }
+
+// The header object's Content Description: five lengths, then title and author in UTF-16.
+ContainerTags FromAsf(const ByteSource& b) {
+  std::vector<uint8_t> h = Read(b, 0, 30);
+  if (h.size() < 30) return {};
+  const uint64_t header_end = std::min<uint64_t>(Le64(h.data() + 16), b.Size());
+  uint64_t at = 30;
+  for (int i = 0; i < kMaxBlocks && at + 24 <= header_end; ++i) {
+    std::vector<uint8_t> o = Read(b, at, 24);
+    if (o.size() < 24) break;
+    const uint64_t size = Le64(o.data() + 16);
+    if (size < 24 || size > header_end - at) break;
+    if (std::memcmp(o.data(), kAsfContentDescription, 16) == 0) {
+      if (size - 24 < 10 || size > kMaxTagBlock) break;
+      std::vector<uint8_t> body = Read(b, at + 24, static_cast<size_t>(size - 24));
+      if (body.size() < size - 24) break;
+      const size_t title = Le16(body.data()), author = Le16(body.data() + 2);
+      if (10 + title + author > body.size()) break;
+      ContainerTags t;
+      t.title = Utf16LeToUtf8(body.data() + 10, title);
+      t.artist = Utf16LeToUtf8(body.data() + 10 + title, author);
+      return t;
+    }
+    at += size;
+  }
+  return {};
+}
+
 }  // namespace
 
 ContainerTags ParseVorbisComment(const uint8_t* p, size_t n) {
@@ -192,8 +257,9 @@ ContainerTags ParseVorbisComment(const uint8_t* p, size_t n) {
 }
 
 ContainerTags ReadContainerTags(const ByteSource& bytes) {
-  std::vector<uint8_t> head = Read(bytes, 0, 12);
+  std::vector<uint8_t> head = Read(bytes, 0, 16);
   if (head.size() < 8) return {};
+  if (head.size() == 16 && std::memcmp(head.data(), kAsfHeader, 16) == 0) return FromAsf(bytes);
   if (std::memcmp(head.data(), "fLaC", 4) == 0) return FromFlac(bytes);
   if (std::memcmp(head.data(), "OggS", 4) == 0) return FromOgg(bytes);
   if (std::memcmp(head.data() + 4, "ftyp", 4) == 0) return FromMp4(bytes);

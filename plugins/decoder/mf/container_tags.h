@@ -1,6 +1,6 @@
 // Title and artist read from the containers the system decodes but may not describe (Wine's
 // media sources have no property store): Vorbis comments in FLAC and Ogg, the iTunes-style
-// list in MPEG-4. Bounded: a damaged or hostile file gives no tags, never a long walk.
+// list in MPEG-4, the ASF header's content description in WMA. Bounded: a damaged or hostile file gives no tags, never a long walk.
 #pragma once
 #include <string>
 

@@ -128,6 +128,43 @@ Bytes Mp4(const Bytes& ilst_items, bool large_moov = false) {
   return Cat({Box("ftyp", ftyp), Box("free", Bytes(8, 0)), Box("moov", moov, large_moov), Box("mdat", Bytes(50, 0x55))});
 }
 
+void Put64(Bytes& b, uint64_t v) {
+  Put32(b, static_cast<uint32_t>(v));
+  Put32(b, static_cast<uint32_t>(v >> 32));
+}
+
+Bytes Utf16(const std::u16string& s) {
+  Bytes b;
+  for (char16_t c : s) fixture::Put16(b, c);
+  fixture::Put16(b, 0);
+  return b;
+}
+
+// An ASF header object holding a file properties stand-in and a content description.
+Bytes Asf(const std::u16string& title, const std::u16string& author, uint64_t claimed_header = 0) {
+  const uint8_t header_id[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+  const uint8_t content_id[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+  const uint8_t other_id[16] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+  Bytes other(other_id, other_id + 16);
+  Put64(other, 24 + 80);
+  other.insert(other.end(), 80, 0);
+  const Bytes t = Utf16(title), a = Utf16(author);
+  Bytes content(content_id, content_id + 16);
+  Put64(content, 24 + 10 + t.size() + a.size());
+  for (size_t n : {t.size(), a.size(), size_t{0}, size_t{0}, size_t{0}}) fixture::Put16(content, static_cast<uint32_t>(n));
+  content.insert(content.end(), t.begin(), t.end());
+  content.insert(content.end(), a.begin(), a.end());
+  Bytes b(header_id, header_id + 16);
+  Put64(b, claimed_header ? claimed_header : 30 + other.size() + content.size());
+  Put32(b, 2);
+  b.push_back(1);
+  b.push_back(2);
+  b.insert(b.end(), other.begin(), other.end());
+  b.insert(b.end(), content.begin(), content.end());
+  b.insert(b.end(), 100, 0x11);  // the data object
+  return b;
+}
+
 struct TagCase {
   const char* note;
   Bytes file;
@@ -151,6 +188,8 @@ TEST(ContainerTags, ReadFromEachContainer) {
        Mp4(Cat({TextItem("\xA9" "alb", "Works"), TextItem("\xA9" "ART", "Quartet"), TextItem("\xA9nam", "Adagio")}), true),
        "Adagio", "Quartet"},
       {"MPEG-4 title only", Mp4(TextItem("\xA9nam", "Solo")), "Solo", ""},
+      {"WMA content description, outside the BMP too", Asf(u"Nocturne \u591C\U0001D11E", u"Ensemble"),
+       "Nocturne \xE5\xA4\x9C\xF0\x9D\x84\x9E", "Ensemble"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
@@ -177,6 +216,7 @@ TEST(ContainerTags, DamagedBlocksGiveNoTagsRatherThanGarbage) {
       {"Ogg stopping inside its comment packet", ogg_cut, "", ""},
       {"MPEG-4 cut inside moov", mp4_cut, "", ""},
       {"MPEG-4 moov size past the end", mp4_huge, "", ""},
+      {"WMA header ending before its content description", Asf(u"Lost", u"Lost", 30 + 104), "", ""},
       {"only a FLAC marker", Bytes{'f', 'L', 'a', 'C'}, "", ""},
       {"empty", Bytes{}, "", ""},
   };
