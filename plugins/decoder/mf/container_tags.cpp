@@ -13,6 +13,7 @@ constexpr int kMaxBlocks = 256;
 constexpr int kMaxOggPages = 64;
 
 std::vector<uint8_t> Read(const ByteSource& b, uint64_t at, size_t n) {
+  if (n == 0) return {};
   std::vector<uint8_t> out(n);
   out.resize(b.ReadAt(at, out.data(), n));
   return out;

@@ -218,21 +218,22 @@ TEST(DecoderFormatSound, RecordingHoldsEachAtItsPitch) {
   std::vector<int16_t> s(raw.size() / 2);
   std::memcpy(s.data(), raw.data(), s.size() * 2);
   const size_t frames = s.size() / 2, win = kRate / 100;
-  std::vector<std::pair<size_t, size_t>> segments;
-  size_t start = 0;
-  bool in = false;
+  // Sound where a 10 ms window of the left channel has an RMS above 40 (-58 dB); gaps under
+  // 300 ms (a late buffer on a loaded machine, a decoder's silent priming) do not split a file.
+  std::vector<std::pair<size_t, size_t>> runs;
   for (size_t w = 0; w + win <= frames; w += win) {
     double sum = 0;
     for (size_t f = w; f < w + win; ++f) sum += static_cast<double>(s[2 * f]) * s[2 * f];
-    const bool loud = std::sqrt(sum / win) > 40;
-    if (loud && !in) { start = w; in = true; }
-    if (!loud && in) {
-      if (w - start > static_cast<size_t>(kRate)) segments.push_back({start, w});
-      in = false;
-    }
+    if (std::sqrt(sum / win) <= 40) continue;
+    if (!runs.empty() && w - runs.back().second < static_cast<size_t>(kRate) * 3 / 10) runs.back().second = w + win;
+    else runs.push_back({w, w + win});
   }
-  if (in && frames - start > static_cast<size_t>(kRate)) segments.push_back({start, frames});
-  ASSERT_EQ(segments.size(), 3u) << "of " << frames * 1000 / kRate << " ms recorded";
+  std::vector<std::pair<size_t, size_t>> segments;
+  for (auto r : runs)
+    if (r.second - r.first > static_cast<size_t>(kRate)) segments.push_back(r);
+  std::string found;
+  for (auto r : runs) found += " " + std::to_string(r.first * 1000 / kRate) + "+" + std::to_string((r.second - r.first) * 1000 / kRate) + "ms";
+  ASSERT_EQ(segments.size(), 3u) << "sound at" << found << " of " << frames * 1000 / kRate << " ms recorded";
   const char* names[] = {"FLAC 48 kHz", "AAC 44.1 kHz", "Vorbis 22.05 kHz"};
   for (int i = 0; i < 3; ++i) {
     const size_t mid = (segments[i].first + segments[i].second) / 2;
