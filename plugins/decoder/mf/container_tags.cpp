@@ -257,6 +257,14 @@ ContainerTags ParseVorbisComment(const uint8_t* p, size_t n) {
   return t;
 }
 
+bool CutContainer(const ByteSource& bytes) {
+  std::vector<uint8_t> head = Read(bytes, 0, 24);
+  if (head.size() >= 24 && std::memcmp(head.data(), kAsfHeader, 16) == 0)
+    return Le64(head.data() + 16) > bytes.Size();
+  if (head.size() < 8 || std::memcmp(head.data() + 4, "ftyp", 4) != 0) return false;
+  return Find(Boxes(bytes, 0, bytes.Size()), "moov") == nullptr;
+}
+
 ContainerTags ReadContainerTags(const ByteSource& bytes) {
   std::vector<uint8_t> head = Read(bytes, 0, 16);
   if (head.size() < 8) return {};

@@ -14,6 +14,11 @@ struct ContainerTags {
 
 ContainerTags ReadContainerTags(const ByteSource& bytes);
 
+// A download cut short, told from its container: an MPEG-4 file (it starts with an ftyp box)
+// without its moov box, the index a player needs, or an ASF (WMA) file whose header object ends
+// past the end of the file. Wine's GStreamer source has been seen to hang on such files.
+bool CutContainer(const ByteSource& bytes);
+
 // One Vorbis comment block (vendor, count, "KEY=value" entries; little-endian lengths).
 ContainerTags ParseVorbisComment(const uint8_t* p, size_t n);
 

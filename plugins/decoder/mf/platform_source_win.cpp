@@ -526,6 +526,12 @@ std::unique_ptr<PcmSource> OpenPlatformSource(const std::string& ansi_path, Medi
     std::string error;
     std::unique_ptr<PlatformSource> src;
   };
+  if (auto bytes = FileBytes::Open(ansi_path); bytes && CutContainer(*bytes)) {
+    *facts = Describe(ansi_path, ReaderFacts{});
+    facts->ok = false;
+    facts->error = "the file is cut short";
+    return nullptr;
+  }
   auto job = std::make_shared<Job>();
   job->path = codec::AnsiToWide(ansi_path);
   MediaThread& thread = MediaThread::Current();

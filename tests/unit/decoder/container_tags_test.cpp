@@ -230,3 +230,31 @@ TEST(ContainerTags, DamagedBlocksGiveNoTagsRatherThanGarbage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CutContainer, AnMpeg4FileLackingItsMoovBoxOrAnAsfHeaderPastTheEnd) {
+  Bytes whole = Mp4(TextItem("\xA9nam", "Adagio"));
+  Bytes cut = whole;
+  cut.resize(40);  // ftyp and free, the moov box's first bytes
+  Bytes no_moov = Cat({Box("ftyp", Bytes(8, 0)), Box("mdat", Bytes(300, 1))});
+  Bytes flac = Flac(VorbisComment({"TITLE=x"}));
+  Bytes asf = Asf(u"T", u"A");
+  Bytes asf_cut = asf;
+  asf_cut.resize(120);  // inside the header object
+  const struct { const char* note; Bytes file; bool want; } cases[] = {
+      {"whole file", whole, false},
+      {"moov box cut short", cut, true},
+      {"ftyp and mdat only, moov never written", no_moov, true},
+      {"whole ASF file", asf, false},
+      {"ASF cut inside its header object", asf_cut, true},
+      {"neither MPEG-4 nor ASF", flac, false},
+      {"empty", Bytes{}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(quor::mf::CutContainer(quor::MemorySource(c.file)), c.want);
+  }
+}
+
+}  // namespace
