@@ -13,6 +13,8 @@
 #include "plugins/decoder/decoder_dialogs_win.h"
 #include "plugins/decoder/decoder_texts.h"
 #include "plugins/decoder/net/radio_win.h"
+#include "plugins/decoder/mf/media_formats.h"
+#include "plugins/decoder/mf/platform_source_win.h"
 #include "plugins/decoder/player_win.h"
 #include "plugins/decoder/sources_win.h"
 
@@ -40,7 +42,7 @@ struct Decoder {
   // Texts handed out, one per export.
   std::string time_text = "000:00", len_text = "000:00";
   std::string dis_name, dis_other;
-  std::string filter = "*.wav;*.mp3;";
+  std::string filter;  // made at the first get_filter: the shell asks before player_create
 };
 
 // Never destroyed: at process exit the playback thread is already gone and must not be joined.
@@ -166,17 +168,25 @@ extern "C" {
 
 const char* __stdcall get_bsf() { return "QUOR INPUT LIB"; }
 
-const char* __stdcall get_filter() { return D().filter.c_str(); }
+const char* __stdcall get_filter() {
+  Decoder& d = D();
+  if (d.filter.empty()) d.filter = quor::mf::FilterText(quor::mf::PlatformExtensions());
+  return d.filter.c_str();
+}
 
 const char* __stdcall get_sm() {
-  return "Sonarelle audio: WAV (PCM 8/16/24/32-bit) and MP3 through the system codec";
+  return "Sonarelle audio: WAV (PCM 8/16/24/32-bit), MP3 through the system codec, and what the "
+         "system's media decoders play (FLAC, AAC, Ogg, WMA...)";
 }
 
 void __stdcall aboutform() { quor::ShowDecoderAbout(); }
 
 void __stdcall preferences() { quor::ShowDecoderPreferences(g_module); }
 
-void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {}
+void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {
+  get_filter();
+  quor::mf::StartMediaThread();
+}
 
 void __stdcall set_stop() {
   Decoder& d = D();
@@ -304,6 +314,7 @@ void __stdcall fileinfo(const char* path) {
 void __stdcall player_free() {
   D().radio.Stop();
   D().player.Close();
+  quor::mf::EndMediaThread();
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 
 #include "common/text_codec_win.h"
 #include "plugins/decoder/decoder_texts.h"
+#include "plugins/decoder/mf/platform_source_win.h"
 #include "plugins/decoder/pcm.h"
 
 namespace quor {
@@ -325,6 +326,13 @@ MediaFacts Probe(const ByteSource& bytes, WavInfo* wav, Mp3Info* mp3) {
 }  // namespace
 
 MediaFacts ProbeFile(const std::string& ansi_path) {
+  // The system's decoders first for their formats; our readers take what they refuse (a WAV or
+  // an MP3 under another name plays all the same).
+  MediaFacts platform;
+  if (mf::HandlesPath(ansi_path)) {
+    platform = mf::ProbePlatform(ansi_path);
+    if (platform.ok) return platform;
+  }
   MediaFacts f;
   auto bytes = FileBytes::Open(ansi_path);
   if (!bytes) {
@@ -333,10 +341,18 @@ MediaFacts ProbeFile(const std::string& ansi_path) {
   }
   WavInfo wav;
   Mp3Info mp3;
-  return Probe(*bytes, &wav, &mp3);
+  f = Probe(*bytes, &wav, &mp3);
+  return !f.ok && !platform.kind.empty() ? platform : f;
 }
 
 std::unique_ptr<PcmSource> OpenSource(const std::string& ansi_path, MediaFacts* facts) {
+  MediaFacts platform;
+  if (mf::HandlesPath(ansi_path)) {
+    if (auto src = mf::OpenPlatformSource(ansi_path, &platform)) {
+      *facts = platform;
+      return src;
+    }
+  }
   auto bytes = FileBytes::Open(ansi_path);
   if (!bytes) {
     *facts = MediaFacts{};
@@ -346,7 +362,10 @@ std::unique_ptr<PcmSource> OpenSource(const std::string& ansi_path, MediaFacts* 
   WavInfo wav;
   Mp3Info mp3;
   *facts = Probe(*bytes, &wav, &mp3);
-  if (!facts->ok) return nullptr;
+  if (!facts->ok) {
+    if (!platform.kind.empty()) *facts = platform;  // its reason, not our readers'
+    return nullptr;
+  }
   if (facts->kind == "WAV") return std::make_unique<WavSource>(std::move(bytes), wav);
   auto src = std::make_unique<Mp3Source>(std::move(bytes), mp3);
   if (!src->OpenStream()) {

@@ -42,7 +42,7 @@ class PcmSource {
 // What a file is, for playing, for the display name and for the file information.
 struct MediaFacts {
   bool ok = false;
-  std::string kind;    // "WAV" or "MP3"
+  std::string kind;    // "WAV", "MP3" or a name from mf/media_formats.h
   std::string error;   // why it cannot be played
   int rate = 0, channels = 0, bits = 0, kbps = 0;
   bool vbr = false;

@@ -357,7 +357,8 @@ TEST(DecoderExports, EveryExportOfTheInterfaceIsThere) {
                          "is_cur_dis_windows", "set_disform_wz", "fileinfo", "player_free"};
   for (const char* n : names) EXPECT_NE(GetProcAddress(lib, n), nullptr) << n;
   EXPECT_STREQ(pt::Export<get_bsf_fn>(lib, "get_bsf")(), "QUOR INPUT LIB");
-  EXPECT_STREQ(pt::Export<get_filter_fn>(lib, "get_filter")(), "*.wav;*.mp3;");
+  // The system's formats follow ours (DecoderFormats.FilterListsWhatThisMachineOpens).
+  EXPECT_EQ(std::string(pt::Export<get_filter_fn>(lib, "get_filter")()).substr(0, 12), "*.wav;*.mp3;");
   EXPECT_EQ(pt::Export<get_windows_zt_fn>(lib, "get_windows_zt")(), 0);
   EXPECT_EQ(pt::Export<get_formvisible_fn>(lib, "get_formvisible")(), 0);
   // An address of another scheme is declined, saying so: nothing plays, the length stays unknown.
