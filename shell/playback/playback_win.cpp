@@ -45,7 +45,13 @@ void Tquorplayer::PlayAddress(const std::string& address) { StartPlayback(addres
 void Tquorplayer::StartPlayback(const std::string& text, bool address) {
   cur_path = text;
   DecoderStop();
-  const int slot = plugins::FindDecoder(text, input_lib.filters);
+  int slot = plugins::FindDecoder(text, input_lib.filters);
+  if (slot < 0 && address) {
+    std::vector<bool> opens;
+    for (const auto& handle : input_lib.handles)
+      opens.push_back(plugin::Has(plugins::AsModule(handle), "open_URL"));
+    slot = plugins::FindAddressDecoder(text, input_lib.filters, opens);
+  }
   if (slot >= 0) input_lib.cur_index = slot;
   HMODULE dec = slot >= 0 ? plugins::AsModule(input_lib.handles[slot]) : nullptr;
   if (dec) {

@@ -20,4 +20,13 @@ int FindDecoder(std::string_view name, const std::vector<std::string>& filters) 
   return -1;
 }
 
+int FindAddressDecoder(std::string_view address, const std::vector<std::string>& filters,
+                       const std::vector<bool>& opens_addresses) {
+  const int by_type = FindDecoder(address, filters);
+  if (by_type >= 0) return by_type;
+  for (size_t i = 0; i < opens_addresses.size() && i < filters.size(); ++i)
+    if (opens_addresses[i]) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace plugins

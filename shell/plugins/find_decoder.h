@@ -14,4 +14,10 @@ std::string DecoderExtension(std::string_view name);
 // compared lower-cased; -1 for none. An empty extension matches nothing.
 int FindDecoder(std::string_view name, const std::vector<std::string>& filters);
 
+// The decoder for a network address: by its extension as above, else (a station's stream such
+// as "http://host:8000/live" names no file type) the first slot whose decoder opens addresses;
+// -1 for none. `opens_addresses` runs parallel to `filters`.
+int FindAddressDecoder(std::string_view address, const std::vector<std::string>& filters,
+                       const std::vector<bool>& opens_addresses);
+
 }  // namespace plugins

@@ -38,6 +38,27 @@ TEST(FindDecoder, Table) {
     EXPECT_EQ(plugins::FindDecoder(c.name, c.filters), c.slot) << c.note;
 }
 
+// Stations' addresses rarely end in a file type: the first decoder that opens addresses takes
+// them; one whose extension a filter lists still goes to that decoder.
+TEST(FindDecoder, AddressesWithoutAFileTypeGoToTheFirstDecoderOfAddresses) {
+  const std::vector<bool> opens = {false, true, true};
+  const struct {
+    const char* address;
+    int slot;
+  } cases[] = {
+      {"http://radio.example:8000/live", 1},
+      {"https://stream.example.com/", 1},
+      {"http://radio.example/station.ogg", 2},
+      {"http://radio.example/a.wav", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(plugins::FindAddressDecoder(c.address, kFilters, opens), c.slot) << c.address;
+  EXPECT_EQ(plugins::FindAddressDecoder("http://radio.example:8000/live", kFilters,
+                                        {false, false, false}),
+            -1)
+      << "no decoder opens addresses";
+}
+
 TEST(FindDecoder, ExtensionIsLowerCasedFromTheLastDot) {
   EXPECT_EQ(plugins::DecoderExtension("C:\\A.B\\Song.Live.MP3"), ".mp3");
   EXPECT_EQ(plugins::DecoderExtension("D:song.WAV"), ".wav");
