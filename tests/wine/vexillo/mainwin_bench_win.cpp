@@ -44,17 +44,18 @@ uint64_t ThreadNs(const std::string& pid, const std::string& tid) {
   return std::strtoull(ProcFile(pid + "\\task\\" + tid, "schedstat").c_str(), nullptr, 10);
 }
 
-// Handles this thread's messages until `ms` have passed, sleeping while there are none.
+// Handles this thread's messages for `ms`, as the shell's loop does (GetMessage, which waits in
+// the wineserver): a PeekMessage loop would add a call that finds nothing, and a yield, to every
+// message, and so to every scroll step. A thread timer ends it.
 void PumpFor(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+  const UINT_PTR end = SetTimer(nullptr, 0, ms, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.hwnd == nullptr && msg.message == WM_TIMER && msg.wParam == end) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
+  KillTimer(nullptr, end);
 }
 
 // skins_create and the built-in skin; the window shown and painted.
