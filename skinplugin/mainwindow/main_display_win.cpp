@@ -234,17 +234,28 @@ void MainForm::RefreshTitle() {
   scroll_ = main_logic::ScrollStart(panel);
   const std::optional<std::wstring> text =
       main_logic::TitleWithLength(title_, codec::AnsiToWide(display_.length_text));
+  bool changed = false;
   if (text) {
-    move_text_ = *text;
-    band_stale_ = true;
-    move_width_ = TextWidth(move_text_);
-    if (main_logic::NeedsScrollGap(move_width_, panel)) {
-      move_text_ += main_logic::kScrollGap;
-      move_width_ = TextWidth(move_text_);
+    std::wstring next = *text;
+    int width = TextWidth(next);
+    if (main_logic::NeedsScrollGap(width, panel)) {
+      next += main_logic::kScrollGap;
+      width = TextWidth(next);
+    }
+    changed = next != move_text_ || width != move_width_;
+    if (changed) {
+      move_text_ = std::move(next);
+      move_width_ = width;
+      strip_stale_ = true;
     }
     if (link_) link_->RefreshLabels();
   }
-  InvalidatePanel();
+  // The same text back at its start (a lap of the band): one step, not a repaint.
+  if (!changed && scroll_running_) {
+    DrawScrollStep();
+  } else {
+    InvalidatePanel();
+  }
   UpdateScrollTimer();
 }
 
@@ -256,7 +267,25 @@ void MainForm::OnScrollTimer() {
     return;
   }
   scroll_ = tick.next;
+  DrawScrollStep();
+}
+
+void MainForm::DrawScrollStep() {
   const main_logic::Rect& panel = El(textpanel).place;
+  const std::optional<int> offset =
+      main_logic::StripOffset(scroll_, move_width_, panel.Width());
+  // Straight onto the screen, past the back buffer: the next paint of the panel's area
+  // paints that area of the buffer afresh.
+  if (offset && strip_dc_ && !strip_stale_ && LabelsVisible() && !PanelCovered()) {
+    if (*offset == strip_shown_) return;
+    if (HDC dc = GetDC(hwnd())) {
+      BitBlt(dc, panel.left, panel.top, panel.Width(), panel.Height(), strip_dc_, *offset, 0,
+             SRCCOPY);
+      ReleaseDC(hwnd(), dc);
+      strip_shown_ = *offset;
+      return;
+    }
+  }
   PaintNow({panel.left, panel.top, panel.right, panel.bottom});
 }
 

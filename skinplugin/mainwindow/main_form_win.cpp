@@ -124,7 +124,7 @@ MainForm::~MainForm() {
   } catch (...) {
   }
   DestroyOwnWindow();  // before the skin, the cursors and the font it shows go
-  ReleaseBand();
+  ReleaseStrip();
   if (font_) DeleteObject(font_);
   if (sheet_dc_) DeleteDC(sheet_dc_);
 }
@@ -335,7 +335,7 @@ void MainForm::LayOut(bool size_window) {
   // new sheets.
   if (shade_) ApplyModeLayout();
   DrawDigits(false);
-  band_stale_ = true;  // the colours may be new
+  strip_stale_ = true;  // the colours may be new
 }
 
 void MainForm::LayOutTitleBar() {
@@ -633,6 +633,7 @@ int MainForm::LabelTopNow() {
 }
 
 void MainForm::PaintLabels(HDC dc) {
+  strip_shown_ = -1;  // this picture may go anywhere (the back buffer, a print)
   const bool labels = LabelsVisible();
   if (!labels && !status_visible_) return;
   const layout::Rect& panel = El(textpanel).place;
@@ -640,12 +641,19 @@ void MainForm::PaintLabels(HDC dc) {
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
   const int top = panel.top + LabelTopNow();
   if (labels) {
-    if (band_stale_) RenderBand(dc);
-    for (const int left : {scroll_.first, scroll_.second}) {
-      // A copy wholly outside the panel draws nothing.
-      if (band_dc_ && left < panel.Width() && left + move_width_ > 0) {
-        BitBlt(dc, panel.left + left, top, move_width_, panel.bottom - top, band_dc_, 0, 0,
-               SRCCOPY);
+    if (strip_stale_) RenderStrip(dc);
+    const std::optional<int> offset =
+        main_logic::StripOffset(scroll_, move_width_, panel.Width());
+    if (strip_dc_ && offset) {
+      BitBlt(dc, panel.left, panel.top, panel.Width(), panel.Height(), strip_dc_, *offset, 0,
+             SRCCOPY);
+    } else if (strip_dc_) {
+      // The strip's first copy, placed wherever each label stands.
+      for (const int left : {scroll_.first, scroll_.second}) {
+        if (left < panel.Width() && left + move_width_ > 0) {
+          BitBlt(dc, panel.left + left, panel.top, move_width_, panel.Height(), strip_dc_, 1, 0,
+                 SRCCOPY);
+        }
       }
     }
   }
@@ -660,37 +668,65 @@ void MainForm::PaintLabels(HDC dc) {
 }
 
 // The label is drawn once on the panel's own colour (it is transparent on a panel of one
-// colour, so the copy looks the same); every scroll tick then only copies it.
-void MainForm::RenderBand(HDC like) {
-  ReleaseBand();
-  band_stale_ = false;
-  const int width = std::max(move_width_, 1);
-  const int height = El(textpanel).place.Height() - LabelTopNow();
-  band_dc_ = CreateCompatibleDC(like);
-  band_ = CreateCompatibleBitmap(like, width, height);
-  if (!band_dc_ || !band_) {
-    ReleaseBand();
-    return;
+// colour, so the copy looks the same), as a band of its own width that the strip then holds
+// twice: a glyph overhanging the text's width is cut there, as each copy was cut before.
+void MainForm::RenderStrip(HDC like) {
+  ReleaseStrip();
+  strip_stale_ = false;
+  const int panel_width = El(textpanel).place.Width();
+  const int height = El(textpanel).place.Height();
+  const int top = LabelTopNow();
+  const int band_width = std::max(move_width_, 1), band_height = height - top;
+  const main_logic::TitleStrip shape = main_logic::StripFor(move_width_, panel_width);
+  HDC band_dc = CreateCompatibleDC(like);
+  HBITMAP band = CreateCompatibleBitmap(like, band_width, band_height);
+  strip_dc_ = CreateCompatibleDC(like);
+  strip_ = CreateCompatibleBitmap(like, shape.width, height);
+  if (band_dc && band && strip_dc_ && strip_) {
+    const HGDIOBJ band_original = SelectObject(band_dc, band);
+    const RECT band_all{0, 0, band_width, band_height};
+    SetDCBrushColor(band_dc, panel_colour_);
+    FillRect(band_dc, &band_all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SelectObject(band_dc, font_);
+    SetBkMode(band_dc, TRANSPARENT);
+    SetTextColor(band_dc, font_colour_);
+    TextOutW(band_dc, 0, 0, move_text_.c_str(), static_cast<int>(move_text_.size()));
+
+    strip_original_ = SelectObject(strip_dc_, strip_);
+    const RECT all{0, 0, shape.width, height};
+    SetDCBrushColor(strip_dc_, panel_colour_);
+    FillRect(strip_dc_, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    for (const int left : {1, shape.second}) {
+      BitBlt(strip_dc_, left, top, move_width_, band_height, band_dc, 0, 0, SRCCOPY);
+    }
+    SelectObject(band_dc, band_original);
+  } else {
+    ReleaseStrip();
   }
-  band_original_ = SelectObject(band_dc_, band_);
-  const RECT all{0, 0, width, height};
-  SetDCBrushColor(band_dc_, panel_colour_);
-  FillRect(band_dc_, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-  SelectObject(band_dc_, font_);
-  SetBkMode(band_dc_, TRANSPARENT);
-  SetTextColor(band_dc_, font_colour_);
-  TextOutW(band_dc_, 0, 0, move_text_.c_str(), static_cast<int>(move_text_.size()));
+  if (band_dc) DeleteDC(band_dc);
+  if (band) DeleteObject(band);
 }
 
-void MainForm::ReleaseBand() {
-  if (band_dc_) {
-    SelectObject(band_dc_, band_original_);
-    DeleteDC(band_dc_);
+void MainForm::ReleaseStrip() {
+  if (strip_dc_) {
+    SelectObject(strip_dc_, strip_original_);
+    DeleteDC(strip_dc_);
   }
-  if (band_) DeleteObject(band_);
-  band_dc_ = nullptr;
-  band_ = nullptr;
-  band_stale_ = true;
+  if (strip_) DeleteObject(strip_);
+  strip_dc_ = nullptr;
+  strip_ = nullptr;
+  strip_stale_ = true;
+  strip_shown_ = -1;
+}
+
+bool MainForm::PanelCovered() const {
+  const layout::Rect& p = El(textpanel).place;
+  const RECT panel{p.left, p.top, p.right, p.bottom};
+  for (int i = textpanel + 1; i < MAIN_ELEMENT_COUNT; ++i) {
+    const base::QzImage& e = elements()[i];
+    if (e.visible && Intersects(e.place, panel)) return true;
+  }
+  return false;
 }
 
 }  // namespace main_ui

@@ -214,8 +214,10 @@ class MainForm : public SkinnedWindow {
   LRESULT OnQueryElement(WPARAM which, LPARAM rect) const;
   LRESULT OnQueryTitle(WPARAM buffer, LPARAM size) const;
   void PaintLabels(HDC dc);
-  void RenderBand(HDC like);
-  void ReleaseBand();
+  void RenderStrip(HDC like);
+  void ReleaseStrip();
+  // Something drawn after the panel overlaps it (a scroll step then paints the whole area).
+  bool PanelCovered() const;
 
   // ---- read-outs (main_display_win.cpp) ----
   bool TrackLoaded() const { return El(pro_button).visible; }
@@ -235,6 +237,8 @@ class MainForm : public SkinnedWindow {
   void OnBlinkTimer();
   void RefreshTitle();
   void OnScrollTimer();
+  // Puts the labels' current step on the screen: one copy from the strip when it can.
+  void DrawScrollStep();
   bool LabelsVisible() const;
   void UpdateScrollTimer();
   int TextWidth(const std::wstring& text) const;
@@ -315,11 +319,13 @@ class MainForm : public SkinnedWindow {
   std::wstring title_;      // display name of the playing entry
   std::wstring move_text_;  // the scrolling label's text (both copies)
   int move_width_ = 0;
-  // move_text_ drawn on the panel's colour, copied by every scroll tick.
-  HBITMAP band_ = nullptr;
-  HDC band_dc_ = nullptr;
-  HGDIOBJ band_original_ = nullptr;
-  bool band_stale_ = true;
+  // Both label copies drawn once on the panel's colour (main_logic::TitleStrip); a scroll
+  // step copies one panel-sized window of it onto the screen.
+  HBITMAP strip_ = nullptr;
+  HDC strip_dc_ = nullptr;
+  HGDIOBJ strip_original_ = nullptr;
+  bool strip_stale_ = true;
+  int strip_shown_ = -1;  // the strip's column last copied to the screen by a step; -1: none
   main_logic::TitleScroll scroll_;
   bool scroll_running_ = false;
   std::wstring status_text_;  // text1: the volume or balance read-out while dragging

@@ -27,6 +27,23 @@ ScrollTick ScrollStep(TitleScroll now, int text_width, int panel_width) {
   return {now, false};
 }
 
+TitleStrip StripFor(int text_width, int panel_width) {
+  // A narrow title's copy runs one panel behind; a wide one's follows 10 pixels after its end.
+  const int distance = text_width <= panel_width ? panel_width : text_width + 10;
+  return {distance + panel_width, 1 + distance};
+}
+
+std::optional<int> StripOffset(TitleScroll now, int text_width, int panel_width) {
+  const TitleStrip strip = StripFor(text_width, panel_width);
+  const int offset = 1 - now.first;
+  if (offset < 0 || offset + panel_width > strip.width) return std::nullopt;
+  // The strip's second copy, seen from the panel.
+  const int copy = strip.second - offset;
+  const auto shows = [&](int left) { return left < panel_width && left + text_width > 0; };
+  if (now.second == copy || (!shows(now.second) && !shows(copy))) return offset;
+  return std::nullopt;
+}
+
 bool ScrollLabelsVisible(std::wstring_view title, bool status_line_visible) {
   if (status_line_visible) return false;
   for (wchar_t c : title) {

@@ -36,6 +36,17 @@ struct ScrollTick {
 // One 50 ms tick for a title of text_width pixels.
 ScrollTick ScrollStep(TitleScroll now, int text_width, int panel_width);
 
+// The title drawn once as a strip: the first copy at x = 1 and the second where it runs behind
+// the first, so that every step shows one window of the strip, panel_width wide.
+struct TitleStrip {
+  int width = 0;   // pixels
+  int second = 0;  // left of the second copy (the first is at 1)
+};
+TitleStrip StripFor(int text_width, int panel_width);
+// The strip's column at the panel's left edge for these labels, or none when they do not show
+// as one window of the strip (then both copies are drawn apart).
+std::optional<int> StripOffset(TitleScroll now, int text_width, int panel_width);
+
 // The scrolling labels show while the title has something besides blanks and the volume or
 // balance status line is hidden.
 bool ScrollLabelsVisible(std::wstring_view title, bool status_line_visible);

@@ -72,6 +72,62 @@ TEST(TitleScroll, WideTitleCopyFollowsOnceTheEndIsTenPixelsInside) {
   EXPECT_EQ(ticks, (width - kPanel + 10 + 1) + (kPanel - 1));
 }
 
+TEST(TitleStrip, HoldsBothCopiesAtTheDistanceTheyRun) {
+  struct Row {
+    int text_width;
+    TitleStrip expected;
+  };
+  const Row rows[] = {
+      {60, {154 + 154, 155}},        // narrow: the copy one panel behind
+      {154, {154 + 154, 155}},       // as wide as the panel: still narrow
+      {155, {165 + 154, 166}},       // wider: the copy 10 pixels after the end
+      {300, {310 + 154, 311}},
+  };
+  for (const Row& r : rows) {
+    const TitleStrip s = StripFor(r.text_width, kPanel);
+    EXPECT_EQ(s.width, r.expected.width) << r.text_width;
+    EXPECT_EQ(s.second, r.expected.second) << r.text_width;
+  }
+}
+
+TEST(TitleStrip, OffsetFollowsTheFirstCopyOnlyWhileTheSecondMatches) {
+  struct Row {
+    TitleScroll labels;
+    int text_width;
+    std::optional<int> offset;
+  };
+  const Row rows[] = {
+      {{1, 155}, 60, 0},
+      {{-9, 145}, 60, 10},
+      {{-152, 2}, 60, 153},
+      {{1, 155}, 300, 0},             // the wide copy waits outside the panel
+      {{-155, 155}, 300, 156},
+      {{-156, 154}, 300, 157},        // it starts at the right edge, still unseen
+      {{-157, 153}, 300, 158},
+      {{-9, 100}, 60, std::nullopt},  // copies at another distance
+      {{-200, 155}, 300, std::nullopt},
+      {{5, 159}, 60, std::nullopt},   // right of the start
+      {{-400, -246}, 60, std::nullopt},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(StripOffset(r.labels, r.text_width, kPanel), r.offset)
+        << r.labels.first << "," << r.labels.second << " width " << r.text_width;
+  }
+}
+
+TEST(TitleStrip, EveryStepOfACycleIsOneWindowOfTheStrip) {
+  for (const int width : {1, 60, 153, 154, 155, 300, 2000}) {
+    SCOPED_TRACE(width);
+    TitleScroll s = ScrollStart(kPanel);
+    for (int tick = 0; tick < 5000; ++tick) {
+      ASSERT_EQ(StripOffset(s, width, kPanel), 1 - s.first) << "tick " << tick;
+      const ScrollTick t = ScrollStep(s, width, kPanel);
+      if (t.refresh) break;
+      s = t.next;
+    }
+  }
+}
+
 TEST(TitleScroll, LabelsShowForANonBlankTitleWithoutTheStatusLine) {
   EXPECT_TRUE(ScrollLabelsVisible(L"a", false));
   EXPECT_FALSE(ScrollLabelsVisible(L"a", true));

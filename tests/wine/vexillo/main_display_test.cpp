@@ -1,5 +1,8 @@
 // The main window's read-outs under the shell's calls: time digits, position knob, play-state
 // indicator, stereo lamp, pause blink, the scrolling title, volume and balance.
+#include <algorithm>
+#include <optional>
+
 #include "tests/wine/vexillo/main_window_fixture_win.h"
 
 namespace vt {
@@ -272,6 +275,187 @@ TEST_F(MainWindowTest, WideTitleGetsAGapAndItsCopyWaitsUntilTheEndIsInside) {
   const Title later = TitleNow();
   EXPECT_LT(later.first, 1);
   EXPECT_EQ(later.second, 155) << "the copy has not started";
+}
+
+// What the window itself holds at client pixels `r`, read from its own DC: a scroll step draws
+// there directly, which a print of the window (WM_PRINTCLIENT) would not show.
+wt::Picture ShownArea(HWND window, const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  wt::Picture p;
+  if (mem && dib && bits) {
+    const HGDIOBJ old = SelectObject(mem, dib);
+    HDC dc = GetDC(window);
+    const bool copied = BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY) != 0;
+    ReleaseDC(window, dc);
+    GdiFlush();
+    if (copied) {
+      const auto* px = static_cast<const uint32_t*>(bits);
+      p = {w, h, std::vector<uint32_t>(px, px + static_cast<size_t>(w) * h)};
+      for (uint32_t& c : p.pixels) c &= 0x00FFFFFF;
+    }
+    SelectObject(mem, old);
+  }
+  if (dib) DeleteObject(dib);
+  if (mem) DeleteDC(mem);
+  return p;
+}
+
+COLORREF AsColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The title panel as the labels should show it: the text in the title font (新宋体, 12 pixels)
+// and text.bmp's colour, at each copy's left and cut at the text's width, on the panel's colour,
+// drawn here by GDI itself.
+class TitlePanelPainter {
+ public:
+  TitlePanelPainter(uint32_t panel_rgb, uint32_t text_rgb) : panel_(panel_rgb), ink_(text_rgb) {
+    font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
+    dc_ = CreateCompatibleDC(nullptr);
+    SelectObject(dc_, font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc_, &tm);
+    // One row down where the font's cell fits the 12 rows, else as high as keeps the
+    // descenders in, but not above the character box.
+    top_ = std::max(std::min(1, 12 - static_cast<int>(tm.tmHeight)),
+                    -static_cast<int>(tm.tmInternalLeading));
+  }
+  ~TitlePanelPainter() {
+    DeleteDC(dc_);
+    DeleteObject(font_);
+  }
+  int Width(const std::wstring& text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+  wt::Picture Panel(const std::wstring& text, int first, int second) const {
+    constexpr int kW = 154, kH = 12;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, kW, -kH, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc_, dib);
+    const RECT all{0, 0, kW, kH};
+    HBRUSH brush = CreateSolidBrush(AsColorRef(panel_));
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, AsColorRef(ink_));
+    const int width = Width(text);
+    for (const int left : {first, second}) {
+      const RECT cut{left, top_, left + width, kH};
+      ExtTextOutW(dc_, left, top_, ETO_CLIPPED, &cut, text.c_str(),
+                  static_cast<UINT>(text.size()), nullptr);
+    }
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    wt::Picture p{kW, kH, std::vector<uint32_t>(px, px + kW * kH)};
+    for (uint32_t& c : p.pixels) c &= 0x00FFFFFF;
+    SelectObject(dc_, old);
+    DeleteObject(dib);
+    return p;
+  }
+
+ private:
+  uint32_t panel_, ink_;
+  HFONT font_ = nullptr;
+  HDC dc_ = nullptr;
+  int top_ = 1;
+};
+
+int Differing(const wt::Picture& a, const wt::Picture& b, std::string* where) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      if (n++ == 0 && where) {
+        char text[96];
+        snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y, a.At(x, y),
+                 b.At(x, y));
+        *where = text;
+      }
+    }
+  }
+  return n;
+}
+
+// The panel on screen at chosen steps of a whole lap, for a narrow and a wide title, against
+// the text drawn at the copies' places: a pixel per 50 ms step to the left, the narrow copy one
+// panel behind, the wide one waiting until the end is 10 pixels inside; then the lap starts
+// over where it began.
+TEST_F(MainWindowTest, ScrollStepsShowTheTitleWhereTheCopiesStand) {
+  ActLikeTheShell();
+  CreateAndLoad(temp().Path(L"empty"));
+  // The built-in skin's colours: main.bmp's panel at (116, 45), text.bmp's ink at (97, 9).
+  const std::optional<SheetPicture> main_sheet = BuiltInSheet(layout::SHEET_MAIN);
+  const std::optional<SheetPicture> text_sheet = BuiltInSheet(layout::SHEET_TEXT);
+  ASSERT_TRUE(main_sheet && text_sheet);
+  const TitlePanelPainter painter(main_sheet->At(116, 45), text_sheet->At(97, 9));
+  constexpr RECT kPanel{111, 24, 111 + 154, 24 + 12};
+  constexpr UINT_PTR kScrollTimer = 3;  // Timer3
+  ASSERT_EQ(Element(textpanel).place.left, kPanel.left);
+
+  struct Case {
+    const char* name;
+    const char* length;
+    std::wstring text;  // as the labels show it
+  };
+  const Case cases[] = {
+      {"短歌", "003:45", wt::Utf8ToWide("短歌（03:45）")},
+      {"A title far too long for the little panel of the main window to hold", "123:45",
+       L"A title far too long for the little panel of the main window to hold（123:45）  *** "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wt::WideToAnsi(c.text));
+    Insert("C:\\music\\t.mp3", wt::WideToAnsi(wt::Utf8ToWide(c.name)), true, 0);
+    SetPosition("000:00", c.length, 0, 225);
+    Call("play");
+    // The steps come from this test alone.
+    KillTimer(MainWindow(), kScrollTimer);
+    UpdateWindow(MainWindow());
+    ASSERT_EQ(TitleNow().text, c.text);
+    const int width = painter.Width(c.text);
+    const bool wide = width > 154;
+    // The step on which the wide copy starts to move (its first label 10 pixels past the end).
+    const int starts = wide ? width - 154 + 11 : 1;
+    const int lap = wide ? starts + 153 : 154;
+    std::vector<int> checked = {0, 1, 2, starts - 1, starts, starts + 1, starts + 60, lap - 1};
+    std::sort(checked.begin(), checked.end());
+    int step = 0;
+    auto check = [&](int first, int second) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const Title t = TitleNow();
+      EXPECT_EQ(t.first, first);
+      EXPECT_EQ(t.second, second);
+      std::string where;
+      const wt::Picture shown = ShownArea(MainWindow(), kPanel);
+      EXPECT_EQ(Differing(shown, painter.Panel(c.text, first, second), &where), 0) << where;
+      if (wide && step == starts + 60 && !ShotsFolder().empty())
+        EXPECT_TRUE(wt::SaveBmp24(shown, ShotsFolder() + L"vexillo-title-step.bmp"));
+    };
+    for (; step < lap; ++step) {
+      if (step > 0) SendMessageW(MainWindow(), WM_TIMER, kScrollTimer, 0);
+      if (!std::binary_search(checked.begin(), checked.end(), step)) continue;
+      const int moved = wide ? std::max(0, step - starts + 1) : step;
+      check(1 - step, 155 - moved);
+    }
+    SendMessageW(MainWindow(), WM_TIMER, kScrollTimer, 0);
+    UpdateWindow(MainWindow());
+    step = 0;
+    check(1, 155);  // the lap over: back at the start
+  }
 }
 
 TEST_F(MainWindowTest, ShadeModeDrawsTheSmallDigitsAndTogglingTwiceRestores) {

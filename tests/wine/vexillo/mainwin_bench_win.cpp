@@ -10,6 +10,8 @@
 //       process pumps its messages for <seconds>. CPU of this process and of the wineserver.
 //   mainwin_bench.exe scroll <seconds>
 //       The same while a title wider than the panel scrolls.
+//   Both CPU modes also give the main thread alone (the window's thread, where the scroll
+//   runs) and end with one line "figures: process=<%> main=<%> wineserver=<%>" for scripts.
 //
 // CPU comes from the Linux side, as in the shell's benchmark: the Linux process behind this one
 // is found through Z:\proc by its command line and our WINEPREFIX, and the run times of its
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,17 +39,23 @@ using wt::CpuNs;
 using wt::FindLinuxProcess;
 using wt::ProcFile;
 
-// Handles this thread's messages until `ms` have passed, sleeping while there are none.
+// CPU time of one Linux thread of a process (the main thread's id is the process id).
+uint64_t ThreadNs(const std::string& pid, const std::string& tid) {
+  return std::strtoull(ProcFile(pid + "\\task\\" + tid, "schedstat").c_str(), nullptr, 10);
+}
+
+// Handles this thread's messages for `ms`, as the shell's loop does (GetMessage, which waits in
+// the wineserver): a PeekMessage loop would add a call that finds nothing, and a yield, to every
+// message, and so to every scroll step. A thread timer ends it.
 void PumpFor(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+  const UINT_PTR end = SetTimer(nullptr, 0, ms, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.hwnd == nullptr && msg.message == WM_TIMER && msg.wParam == end) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
+  KillTimer(nullptr, end);
 }
 
 // skins_create and the built-in skin; the window shown and painted.
@@ -135,15 +144,18 @@ int Cpu(int seconds, bool scroll) {
     return 1;
   }
   PumpFor(1000);
-  const uint64_t p0 = CpuNs(self), s0 = CpuNs(server);
+  const uint64_t p0 = CpuNs(self), m0 = ThreadNs(self, self), s0 = CpuNs(server);
   const ULONGLONG t0 = GetTickCount64();
   PumpFor(static_cast<DWORD>(seconds) * 1000);
-  const uint64_t p1 = CpuNs(self), s1 = CpuNs(server);
+  const uint64_t p1 = CpuNs(self), m1 = ThreadNs(self, self), s1 = CpuNs(server);
   const double wall_ns = static_cast<double>(GetTickCount64() - t0) * 1e6;
+  const double process = 100.0 * (p1 - p0) / wall_ns, main_thread = 100.0 * (m1 - m0) / wall_ns;
+  const double wineserver = 100.0 * (s1 - s0) / wall_ns;
   printf("%s, %d s: this process %.3f %% of one core (%.0f ms; goal <= %s), "
-         "wineserver %.3f %% (%.0f ms)\n",
-         scroll ? "title scrolling" : "idle, no title", seconds, 100.0 * (p1 - p0) / wall_ns,
-         (p1 - p0) / 1e6, scroll ? "1 %" : "0.1 %", 100.0 * (s1 - s0) / wall_ns, (s1 - s0) / 1e6);
+         "main thread %.3f %% (%.0f ms), wineserver %.3f %% (%.0f ms)\n",
+         scroll ? "title scrolling" : "idle, no title", seconds, process, (p1 - p0) / 1e6,
+         scroll ? "1 %" : "0.1 %", main_thread, (m1 - m0) / 1e6, wineserver, (s1 - s0) / 1e6);
+  printf("figures: process=%.4f main=%.4f wineserver=%.4f\n", process, main_thread, wineserver);
   lib.Free();
   return 0;
 }
