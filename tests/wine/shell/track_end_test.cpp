@@ -195,7 +195,9 @@ class TrackEnd : public RealPlayer {
     EXPECT_NEAR(t[0].sounding, kToneSeconds, 0.1) << what << ": " << heard;
     EXPECT_NEAR(t[1].sounding, kToneSeconds, 0.1) << what << ": " << heard;
     const double gap1 = t[1].from - t[0].to, gap2 = t[2].from - t[1].to;
-    EXPECT_GE(std::min(gap1, gap2), 0.0) << what << ": " << heard;
+    // A song that follows without a gap can measure a few ms "early": the edges are found in
+    // 20 ms windows, so one window of overlap is the measurement's, not the sound's.
+    EXPECT_GE(std::min(gap1, gap2), -0.020) << what << ": " << heard;
     EXPECT_LE(std::min(gap1, gap2), 0.150) << what << ": " << heard;
     EXPECT_LE(std::max(gap1, gap2), 0.5) << what << ": " << heard;
   }
