@@ -120,7 +120,7 @@ void Tquorplayer::FormShow() {
       ApplyHotkeys();
     }
 
-    if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "plugins\\";
+    if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "Plugins\\";
     LoadInputPlugins(input_lib.dir);
     if (auto_exc && ext_names.empty()) AssociateAtStart();
     DirChange.Activate(input_lib.dir);

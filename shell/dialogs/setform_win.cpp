@@ -14,6 +14,7 @@
 #include "shell/core/profile_ini_win.h"
 #include "shell/desktop/desktop_command_win.h"
 #include "shell/dialogs/dialog_ids.h"
+#include "shell/dialogs/dialog_place_win.h"
 #include "shell/dialogs/dialog_rules.h"
 #include "shell/dialogs/shell_dialogs_win.h"
 #include "shell/dialogs/styled_controls_win.h"
@@ -97,8 +98,9 @@ bool DirectoryExists(const std::string& path) {
 }
 
 int CALLBACK BrowseCallback(HWND w, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data)
-    SendMessageW(w, BFFM_SETSELECTIONW, TRUE, data);
+  if (msg != BFFM_INITIALIZED) return 0;
+  dialogs::MoveOverPlayer(w);
+  if (data) SendMessageW(w, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
 }
 
@@ -108,6 +110,7 @@ BOOL ChooseColour(CHOOSECOLORW* cc) {
   static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
   const auto fn = reinterpret_cast<Fn>(
       reinterpret_cast<void*>(lib ? GetProcAddress(lib, "ChooseColorW") : nullptr));
+  dialogs::CentreNextSystemDialog over_player;
   return fn ? fn(cc) : FALSE;
 }
 
@@ -384,7 +387,7 @@ void SetForm::FormShow() {
   filling_ = true;
   RECT r;
   GetWindowRect(hwnd_, &r);
-  const POINT at = styled::CentreLess30(r.right - r.left, r.bottom - r.top);
+  const POINT at = dialogs::PlaceOverPlayer(r.right - r.left, r.bottom - r.top);
   SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(nodes_[0]));
   SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(nodes_[5]));

@@ -375,7 +375,7 @@ TEST_F(ShellDialogs, ANewDecoderFolderIsScannedAndWrittenAtOnce) {
   HWND form = OpenBy(cmd::kOptions, L"Tset_form");
   ASSERT_NE(form, nullptr);
   HWND button = FindById(form, id::kDecodeDirButton);
-  EXPECT_EQ(wt::WideToAnsi(Text(button)), BaseAnsi() + "plugins\\");
+  EXPECT_EQ(wt::WideToAnsi(Text(button)), BaseAnsi() + "Plugins\\");
   HWND list = FindById(form, id::kDecodeDllsList);
   EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
   SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
