@@ -39,7 +39,7 @@ BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
   static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
   const auto fn = reinterpret_cast<DialogFn>(reinterpret_cast<void*>(
       lib ? GetProcAddress(lib, save ? "GetSaveFileNameW" : "GetOpenFileNameW") : nullptr));
-  dialogs::CentreNextSystemDialog over_player;
+  ::dialogs::CentreNextSystemDialog over_player;
   return fn ? fn(ofn) : FALSE;
 }
 

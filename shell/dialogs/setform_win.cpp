@@ -486,7 +486,8 @@ void SetForm::SelectTab(int tab) {
   SetPropW(tabs_, L"Sonarelle.Tab", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tab)));
   for (int t = 0; t < 2; ++t)
     for (HWND c : tab_controls_[t]) ShowWindow(c, t == tab ? SW_SHOW : SW_HIDE);
-  InvalidateRect(tabs_, nullptr, TRUE);
+  // The tab buttons are children: they drew themselves at the click, before the tab changed.
+  RedrawWindow(tabs_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void SetForm::ShowHotkeyBoxes() {

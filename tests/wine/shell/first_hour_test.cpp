@@ -93,6 +93,8 @@ class FirstHour : public CommandTest {
   std::wstring Folder() const { return folder_.Path(L"Quor SCJ\\"); }
 
   void Run() {
+    player_.~Process();
+    new (&player_) wt::Process();
     Start();
     ASSERT_TRUE(wt::WaitUntil(
         [&] {
@@ -135,6 +137,52 @@ class FirstHour : public CommandTest {
     for (HWND w : wt::TopWindows(player_.Id(), L"#32770"))
       if (IsWindowVisible(w)) return w;
     return nullptr;
+  }
+
+
+  // Waits for a visible pop-up menu of the player.
+  bool WaitMenu() const {
+    return wt::WaitUntil([&] {
+      for (HWND w : wt::TopWindows(player_.Id(), L"#32768"))
+        if (IsWindowVisible(w)) return true;
+      return false;
+    }, 5000);
+  }
+  // Plays a song, runs `create` (real input that makes a new favourite), then types a name
+  // made of the classic transport keys' letters and Enter: the favourite takes the name and
+  // the decoder hears nothing of it.
+  template <typename Create>
+  void TypeANameRightAfter(Create create, const std::string& expected) {
+    Run();
+    SendText(HM_PLAY_PATH, BaseAnsi() + "song0.mp3", 0);
+    WaitLog(kDec, "play_file", 1, 8000);
+    create();
+    HWND edit = nullptr;
+    ASSERT_TRUE(wt::WaitUntil(
+        [&] { return (edit = FindWindowExW(list_, nullptr, L"Edit", nullptr)) != nullptr; }, 5000))
+        << "no name box";
+    GUITHREADINFO gui{sizeof gui};
+    EXPECT_TRUE(wt::WaitUntil(
+        [&] {
+          return GetGUIThreadInfo(GetWindowThreadProcessId(edit, nullptr), &gui) &&
+                 gui.hwndFocus == edit;
+        },
+        3000))
+        << "the name box has no focus";
+    const size_t dec0 = LogSize(kDec);
+    for (int vk : {int{'J'}, int{'A'}, int{'Z'}, int{'Z'}, VK_SPACE, int{'C'}, int{'L'}, int{'U'},
+                   int{'B'}})
+      Key(static_cast<WORD>(vk));
+    Key(VK_RETURN);
+    ASSERT_TRUE(wt::WaitUntil([&] { return !IsWindow(edit); }, 3000)) << "Enter left the box open";
+    Sleep(300);
+    for (const std::string& call : CallsSince(kDec, dec0))
+      for (const char* transport : {"play_file", "pause", "stop", "resume", "set_position"})
+        EXPECT_NE(call.rfind(transport, 0), 0u) << "the typing reached playback: " << call;
+    EndPlayer();
+    const std::vector<std::string> names = StoredNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
+        << "names: " << ::testing::PrintToString(names);
   }
 
   HWND main_ = nullptr, list_ = nullptr;
@@ -188,45 +236,38 @@ TEST_F(FirstHour, TheOpenDialogComesUpOverTheMainWindowInTheLastFolder) {
       const size_t dec0 = LogSize(kDec);
       ASSERT_TRUE(wt::PressButton(dialog, IDOK));
       ASSERT_TRUE(wt::WaitUntil([&] { return Dialog() == nullptr; }, 10000));
-      const auto calls = CallsAfter(kDec, dec0, "play_file");
+      const auto calls = CallsAfter(kDec, dec0, "play_file", 2);  // the first open played too
       EXPECT_NE(std::find(calls.begin(), calls.end(),
                           "play_file|" + wt::WideToAnsi(folder_.Path(L"Albums\\first.mp3"))),
-                calls.end());
+                calls.end())
+          << ::testing::PrintToString(calls);
     }
   }
   EndPlayer();
 }
 
-TEST_F(FirstHour, TypingRightAfterANewFavouriteNamesItAndLeavesPlaybackAlone) {
-  Run();
-  const std::string song = BaseAnsi() + "song0.mp3";
-  SendText(HM_PLAY_PATH, song, 0);
-  WaitLog(kDec, "play_file", 1, 8000);
-  // The panel's first favourite: a right click there opens its menu; the first item adds one.
-  const pl::FavouritesPlaces places = Panel(73);
-  Click(OnList((places.list.left + places.list.right) / 2, places.list.top + 5), true);
-  ASSERT_TRUE(wt::WaitUntil([&] {
-    for (HWND w : wt::TopWindows(player_.Id(), L"#32768"))
-      if (IsWindowVisible(w)) return true;
-    return false;
-  }, 5000)) << "no menu";
-  Key(VK_DOWN);
-  Key(VK_RETURN);
-  ASSERT_TRUE(wt::WaitUntil([&] { return wt::TopWindows(player_.Id(), L"#32768").empty() ||
-                                         !IsWindowVisible(wt::TopWindows(player_.Id(), L"#32768")[0]); }, 5000));
-  // The letters of the classic transport keys (Z, C, B) and Enter, typed at once.
-  const size_t dec0 = LogSize(kDec);
-  for (WORD vk : {'J', 'A', 'Z', 'Z', VK_SPACE, 'C', 'L', 'U', 'B'}) Key(vk);
-  Key(VK_RETURN);
-  Sleep(500);
-  const auto after = CallsSince(kDec, dec0);
-  for (const std::string& call : after)
-    for (const char* transport : {"play_file", "pause", "stop", "resume", "set_position"})
-      EXPECT_NE(call.rfind(transport, 0), 0u) << "the typing reached playback: " << call;
-  EndPlayer();
-  const std::vector<std::string> names = StoredNames();
-  EXPECT_NE(std::find(names.begin(), names.end(), "jazz club"), names.end())
-      << "names: " << ::testing::PrintToString(names);
+TEST_F(FirstHour, TypingRightAfterANewFavouriteFromThePanelMenuNamesIt) {
+  TypeANameRightAfter(
+      [&] {
+        // A right click on the panel's first favourite opens its menu; its first item adds one.
+        const pl::FavouritesPlaces places = Panel(73);
+        Click(OnList((places.list.left + places.list.right) / 2, places.list.top + 5), true);
+        ASSERT_TRUE(WaitMenu()) << "no menu";
+        Key(VK_DOWN);
+        Key(VK_RETURN);
+      },
+      "jazz club");
+}
+
+TEST_F(FirstHour, TypingRightAfterANewFavouriteFromTheMainMenuNamesIt) {
+  TypeANameRightAfter(
+      [&] {
+        // The main window's menu: down to "收藏夹", into it, its first item.
+        Click(OnMain({60, 60}), true);
+        ASSERT_TRUE(WaitMenu()) << "no menu";
+        for (WORD vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}) Key(vk);
+      },
+      "jazz club");
 }
 
 TEST_F(FirstHour, TheSplitterWidensThePaneAndTheWidthOutlivesARestart) {

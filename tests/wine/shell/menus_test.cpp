@@ -201,6 +201,57 @@ HWND WaitForMenu(DWORD pid, DWORD timeout_ms) {
   return found;
 }
 
+// "文件", three entries high: the banner's name is drawn whole in it, smaller, not cut at the top.
+TEST_F(CommandTest, AShortSubmenuShowsTheWholeBannerName) {
+  StartWith("", "");
+  SetCursorPos(300, 200);
+  ASSERT_TRUE(PostMessageW(host_, HM_POPUP_MENU, 0, 0));
+  const HWND menu = WaitForMenu(player_.Id(), 5000);
+  ASSERT_NE(menu, nullptr) << "no pop-up menu";
+  // Down to "关于本软件", down past the separator to "文件", right into it.
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT}) {
+    PostMessageW(menu, WM_KEYDOWN, key, 0);
+    Sleep(150);
+  }
+  HWND sub = nullptr;
+  ASSERT_TRUE(wt::WaitUntil([&] {
+    for (HWND w : wt::TopWindows(player_.Id(), L"#32768"))
+      if (w != menu && IsWindowVisible(w)) sub = w;
+    return sub != nullptr;
+  }, 5000)) << "no submenu";
+  Sleep(300);
+  RECT r;
+  GetWindowRect(sub, &r);
+  const wt::Picture pic = wt::CaptureScreen(r);
+  if (!build_paths::Shots().empty())
+    wt::SaveBmp24(pic, build_paths::Shots() + L"shell-short-submenu.bmp");
+  ASSERT_FALSE(pic.Empty());
+  ASSERT_LT(pic.height, 90) << "not a short menu";
+  // White letters on the 22-pixel banner inside the frame, none in the free rows at its ends.
+  RECT client{};
+  GetClientRect(sub, &client);
+  POINT origin{0, 0};
+  ClientToScreen(sub, &origin);
+  const int left = origin.x - r.left, top = origin.y - r.top, bottom = top + client.bottom;
+  ASSERT_LE(bottom, pic.height);
+  int white = 0, top_white = 0, bottom_white = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < left + 22; ++x) {
+      if (pic.At(x, y) != wt::Rgb(255, 255, 255)) continue;
+      ++white;
+      if (y < top + 5) ++top_white;
+      if (y >= bottom - 5) ++bottom_white;
+    }
+  EXPECT_GT(white, 20) << "no name on the banner";
+  EXPECT_EQ(top_white, 0) << "the name runs into the top of the menu";
+  EXPECT_EQ(bottom_white, 0);
+  PostMessageW(sub, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000)) << "menu stays open";
+  EndPlayer();
+}
+
 TEST_F(CommandTest, MainMenuPopsUpStyledAtTheCursor) {
   StartWith("", "");
   SetCursorPos(300, 200);
