@@ -227,20 +227,32 @@ TEST_F(CommandTest, AShortSubmenuShowsTheWholeBannerName) {
     wt::SaveBmp24(pic, build_paths::Shots() + L"shell-short-submenu.bmp");
   ASSERT_FALSE(pic.Empty());
   ASSERT_LT(pic.height, 90) << "not a short menu";
-  // White letters on the 22-pixel banner inside the frame, none in the free rows at its ends.
-  RECT client{};
-  GetClientRect(sub, &client);
-  POINT origin{0, 0};
-  ClientToScreen(sub, &origin);
-  const int left = origin.x - r.left, top = origin.y - r.top, bottom = top + client.bottom;
-  ASSERT_LE(bottom, pic.height);
+  // The band: the blue columns and rows at the menu's left, inside its frame.
+  const auto blue = [&](int x, int y) {
+    const uint32_t c = pic.At(x, y);
+    return (c & 0xFF) > ((c >> 16) & 0xFF) + 40;
+  };
+  int band_left = -1;
+  for (int x = 0; x < 10 && band_left < 0; ++x)
+    if (blue(x, pic.height / 2)) band_left = x;
+  ASSERT_GE(band_left, 0) << "no banner";
+  int top = -1, bottom = -1;
+  for (int y = 0; y < pic.height; ++y)
+    if (blue(band_left, y)) {
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+  // White letters on the band, none in the first and last three rows (a cut name runs into
+  // the top row).
   int white = 0, top_white = 0, bottom_white = 0;
   for (int y = top; y < bottom; ++y)
-    for (int x = left; x < left + 22; ++x) {
-      if (pic.At(x, y) != wt::Rgb(255, 255, 255)) continue;
+    for (int x = band_left; x < band_left + 22 && x < pic.width; ++x) {
+      // Light: the letters' smoothed edges count as well as their white middles.
+      const uint32_t c = pic.At(x, y);
+      if (((c >> 16) & 0xFF) < 170 || ((c >> 8) & 0xFF) < 170) continue;
       ++white;
-      if (y < top + 5) ++top_white;
-      if (y >= bottom - 5) ++bottom_white;
+      if (y < top + 3) ++top_white;
+      if (y >= bottom - 3) ++bottom_white;
     }
   EXPECT_GT(white, 20) << "no name on the banner";
   EXPECT_EQ(top_white, 0) << "the name runs into the top of the menu";

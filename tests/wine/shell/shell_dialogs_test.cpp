@@ -216,8 +216,8 @@ TEST_F(ShellDialogs, SettingsDialogHasItsCaptionSizeAndEveryPageByItsNode) {
   Sleep(300);
   const wt::Picture second0 = wt::CaptureWindow(tab0), second1 = wt::CaptureWindow(tab1);
   ASSERT_FALSE(first0.Empty());
-  EXPECT_NE(first0.pixels, second0.pixels) << "the first tab's header still looks selected";
-  EXPECT_NE(first1.pixels, second1.pixels) << "the second tab's header does not look selected";
+  EXPECT_TRUE(first0.pixels != second0.pixels) << "the first tab's header still looks selected";
+  EXPECT_TRUE(first1.pixels != second1.pixels) << "the second tab's header does not look selected";
   Shot(form, L"settings-hotkeys-second-tab-clicked.bmp");
   // Captions of a few controls as the design writes them.
   const std::pair<int, const char*> captions[] = {
