@@ -145,7 +145,7 @@ void ShowFileInfo(const std::string& ansi_path, const MediaFacts& f, bool no_dev
              L"格式 / Format: %hs%ls\n采样率 / Rate: %d Hz\n声道 / Channels: %d\n"
              L"位数 / Bits: %d\n比特率 / Bit rate: %d kbit/s\n长度 / Length: %hs\n",
              f.kind.c_str(), f.vbr ? L" (VBR)" : L"", f.rate, f.channels, f.bits, f.kbps,
-             TimeText(f.length_ms).c_str());
+             HumanTime(f.length_ms).c_str());
     text += line;
   }
   if (!f.title_ansi.empty()) text += L"标题 / Title: " + codec::AnsiToWide(f.title_ansi) + L"\n";

@@ -15,6 +15,17 @@ std::string TimeText(int64_t ms) {
   return buf;
 }
 
+std::string HumanTime(int64_t ms) {
+  const int64_t s = std::max<int64_t>(ms, 0) / 1000;
+  char buf[32];
+  if (s >= 3600)
+    std::snprintf(buf, sizeof buf, "%lld:%02d:%02d", static_cast<long long>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+  else
+    std::snprintf(buf, sizeof buf, "%d:%02d", static_cast<int>(s / 60), static_cast<int>(s % 60));
+  return buf;
+}
+
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of("\\/:");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -9,6 +9,10 @@ namespace quor {
 // 999 stay at 999, negative values read as 0.
 std::string TimeText(int64_t ms);
 
+// Milliseconds as people write a length: "0:55", "4:07", "1:02:03" (whole seconds, rounded
+// down; negative values read as 0).
+std::string HumanTime(int64_t ms);
+
 // The file name without folder and extension ("C:\a\b.c.wav" -> "b.c").
 std::string BaseName(const std::string& path);
 

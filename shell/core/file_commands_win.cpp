@@ -14,7 +14,9 @@
 #include "shell/core/dialog_texts.h"
 #include "shell/core/host_window_win.h"
 #include "shell/core/menu_layout.h"
+#include "shell/core/profile_ini_win.h"
 #include "shell/core/single_instance_win.h"
+#include "shell/dialogs/dialog_place_win.h"
 #include "shell/core/skin_names.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/find_decoder.h"
@@ -26,6 +28,8 @@ namespace shell {
 namespace {
 
 constexpr size_t kAnswerRoom = 64 * 1024;  // characters for a multiple selection
+constexpr char kDirSection[] = "PLAYER";
+constexpr char kDirKey[] = "file_dialog_dir";
 
 std::string Ansi(const char* utf8) { return codec::Utf8ToAnsi(utf8); }
 
@@ -36,16 +40,21 @@ BOOL FileDialog(OPENFILENAMEW* ofn, bool save) {
   static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
   const auto fn = reinterpret_cast<DialogFn>(reinterpret_cast<void*>(
       lib ? GetProcAddress(lib, save ? "GetSaveFileNameW" : "GetOpenFileNameW") : nullptr));
+  ::dialogs::CentreNextSystemDialog over_player;
   return fn ? fn(ofn) : FALSE;
 }
 
 // Runs the system's open or save dialog, owned by the host window with every window of the
 // thread disabled meanwhile; the chosen files (ANSI), none when cancelled or while another
 // dialog runs. `default_ext` lets a save take the chosen filter's extension when the name has none.
-std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& filter_ansi,
-                                       DWORD flags, bool save, const wchar_t* default_ext = nullptr) {
+// The dialog starts in the folder of the last files chosen, kept in the configuration file.
+std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& ini_path,
+                                       const std::string& filter_ansi, DWORD flags, bool save,
+                                       const wchar_t* default_ext = nullptr) {
   ModalScope modal(host.modal);
   if (modal.refused()) return {};
+  const std::wstring start_dir =
+      codec::AnsiToWide(config::ProfileIni(ini_path).Get(kDirSection, kDirKey).value_or(""));
   const std::wstring filter = dialogs::SystemFilter(codec::AnsiToWide(filter_ansi));
   std::wstring answer(kAnswerRoom, L'\0');
   OPENFILENAMEW ofn{};
@@ -57,10 +66,19 @@ std::vector<std::string> RunFileDialog(Tquorplayer& host, const std::string& fil
   ofn.nMaxFile = static_cast<DWORD>(answer.size());
   ofn.Flags = flags | OFN_EXPLORER | OFN_NOCHANGEDIR;
   ofn.lpstrDefExt = default_ext;
+  if (!start_dir.empty()) ofn.lpstrInitialDir = start_dir.c_str();
   const BOOL ok = FileDialog(&ofn, save);
   std::vector<std::string> files;
   if (!ok) return files;
   for (const std::wstring& f : dialogs::ChosenFiles(answer)) files.push_back(paths::AnsiPath(f));
+  if (!files.empty()) {
+    const std::string& first = files.front();
+    const size_t cut = first.find_last_of('\\');
+    if (cut != std::string::npos) {
+      config::MakeArchiveOnly(ini_path);
+      config::WriteProfile(ini_path, {{kDirSection, kDirKey, first.substr(0, cut + 1)}});
+    }
+  }
   return files;
 }
 
@@ -126,7 +144,7 @@ void Tquorplayer::AddFilesDialog() {
   const std::string list_filter = SkinListFilter();
   const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
-  const auto files = RunFileDialog(*this, filter,
+  const auto files = RunFileDialog(*this, ini_path, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -141,7 +159,7 @@ void Tquorplayer::OpenFilesDialog() {
   const std::string list_filter = SkinListFilter();
   const std::string filter = OpenDialogFilter(list_filter);
   LowerTopmost();
-  const auto files = RunFileDialog(*this, filter,
+  const auto files = RunFileDialog(*this, ini_path, filter,
                                    OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                                        OFN_ENABLESIZING,
                                    false);
@@ -182,11 +200,11 @@ void Tquorplayer::ListFileDialog(const std::string& filter, LPARAM mode) {
   if (mode != 0 && mode != 1) return;
   LowerTopmost();
   if (mode == 0) {
-    const auto files = RunFileDialog(*this, filter, 0, false);
+    const auto files = RunFileDialog(*this, ini_path, filter, 0, false);
     if (!files.empty()) skin::open_list_file(CurrentSkin(), files[0]);
   } else {
     const auto files =
-        RunFileDialog(*this, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true,
+        RunFileDialog(*this, ini_path, filter, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, true,
                       L"scj");
     if (!files.empty()) skin::save_list_file(CurrentSkin(), files[0]);
   }

@@ -124,7 +124,7 @@ void Tquorplayer::FormShow() {
       ApplyHotkeys();
     }
 
-    if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "plugins\\";
+    if (!DirectoryExists(input_lib.dir)) input_lib.dir = base_dir + "Plugins\\";
     LoadInputPlugins(input_lib.dir);
     for (const std::string& ext : stored_associations) AssociateWithProgram(ext);
     if (auto_exc && ext_names.empty()) AssociateAtStart();

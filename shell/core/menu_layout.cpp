@@ -167,4 +167,12 @@ std::span<const MenuRow> MainMenu1() { return kMain; }
 std::span<const MenuRow> ListMenu1() { return kList; }
 std::span<const MenuRow> DisMenu1() { return kDis; }
 
+int BannerFontHeight(int font_px, int length, int height, int margin) {
+  const int room = height - 2 * margin;
+  if (length <= room || length <= 0) return font_px;
+  if (room <= 0) return 0;
+  const int scaled = static_cast<int>(static_cast<long long>(font_px) * room / length);
+  return scaled >= 6 ? scaled : 0;
+}
+
 }  // namespace shell::menus

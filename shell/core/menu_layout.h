@@ -25,4 +25,10 @@ std::span<const MenuRow> RwlMenu2();  // the control tray icons' menu
 inline constexpr const char kSkinsSubmenu[] = "皮肤";
 inline constexpr int kFirstSkinEntry = 2;
 
+// The side banner's name runs bottom to top with `margin` pixels kept free at each end. The
+// font height (pixels) that fits a name `length` pixels long at `font_px` into a menu `height`
+// pixels high: `font_px` when it fits, else scaled down (rounded down) to fit; 0 (no name, the
+// band alone) when even 6 pixels would not fit.
+int BannerFontHeight(int font_px, int length, int height, int margin);
+
 }  // namespace shell::menus

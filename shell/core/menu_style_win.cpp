@@ -1,5 +1,7 @@
 #include "shell/core/menu_style_win.h"
 
+#include "shell/core/menu_layout.h"
+
 #include <algorithm>
 
 namespace shell {
@@ -7,6 +9,7 @@ namespace {
 
 constexpr wchar_t kBannerText[] = L"Sonarelle";
 constexpr int kBannerWidth = 22;
+constexpr int kBannerMargin = 8;  // free pixels below and above the name
 constexpr int kCheckColumn = 22;
 constexpr int kArrowColumn = 22;
 constexpr int kTextRight = 12;
@@ -171,10 +174,27 @@ bool MenuStyle::Draw(const DRAWITEMSTRUCT* d) {
   SelectObject(dc, banner_font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
+  const int length = static_cast<int>(wcslen(kBannerText));
   SIZE name{};
-  GetTextExtentPoint32W(dc, kBannerText, static_cast<int>(wcslen(kBannerText)), &name);
+  GetTextExtentPoint32W(dc, kBannerText, length, &name);
+  // A short menu gets the name in a smaller size, whole, rather than cut at its top.
+  LOGFONTW lf{};
+  GetObjectW(banner_font_, sizeof lf, &lf);
+  const int design_px = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  const int fitted = menus::BannerFontHeight(design_px, name.cx, menu_height, kBannerMargin);
+  HFONT smaller = nullptr;
+  if (fitted > 0 && fitted != design_px) {
+    lf.lfHeight = -fitted;
+    smaller = CreateFontIndirectW(&lf);
+    if (smaller) {
+      SelectObject(dc, smaller);
+      GetTextExtentPoint32W(dc, kBannerText, length, &name);
+    }
+  }
   const int text_x = band.left + (kBannerWidth - name.cy) / 2;
-  TextOutW(dc, text_x, menu_height - 8, kBannerText, static_cast<int>(wcslen(kBannerText)));
+  if (fitted > 0) TextOutW(dc, text_x, menu_height - kBannerMargin, kBannerText, length);
+  SelectObject(dc, banner_font_);
+  if (smaller) DeleteObject(smaller);
 
   RECT body = r;
   body.left = band.right;

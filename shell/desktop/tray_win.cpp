@@ -78,8 +78,10 @@ bool ShowFlag(const shell::Tquorplayer& host, int id) {
 void AddControlIcons(shell::Tquorplayer& host) {
   host.desktop.control_icons_checked = true;
   host.qd_control_icon_check = true;
-  // The order of adding is the order the icons stand in the notification area.
-  for (int id : {kNextId, kPrevId, kPlayId, kPauseId, kStopId}) {
+  // The notification area puts each new icon to the left of those already there: added as
+  // next, prev, play, pause, stop they read stop, pause, play, previous, next. Added in the
+  // reverse of the reading order, they read previous, play, pause, stop, next.
+  for (int id : {kNextId, kStopId, kPauseId, kPlayId, kPrevId}) {
     if (!ShowFlag(host, id)) continue;
     HICON icon = LoadTrayIcon(id);
     if (!icon) ReportIconFailure(host.hwnd());

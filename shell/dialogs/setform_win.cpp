@@ -15,6 +15,7 @@
 #include "shell/core/profile_ini_win.h"
 #include "shell/desktop/desktop_command_win.h"
 #include "shell/dialogs/dialog_ids.h"
+#include "shell/dialogs/dialog_place_win.h"
 #include "shell/dialogs/dialog_rules.h"
 #include "shell/dialogs/shell_dialogs_win.h"
 #include "shell/dialogs/styled_controls_win.h"
@@ -98,8 +99,9 @@ bool DirectoryExists(const std::string& path) {
 }
 
 int CALLBACK BrowseCallback(HWND w, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data)
-    SendMessageW(w, BFFM_SETSELECTIONW, TRUE, data);
+  if (msg != BFFM_INITIALIZED) return 0;
+  dialogs::MoveOverPlayer(w);
+  if (data) SendMessageW(w, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
 }
 
@@ -109,6 +111,7 @@ BOOL ChooseColour(CHOOSECOLORW* cc) {
   static HMODULE lib = LoadLibraryW(L"comdlg32.dll");
   const auto fn = reinterpret_cast<Fn>(
       reinterpret_cast<void*>(lib ? GetProcAddress(lib, "ChooseColorW") : nullptr));
+  dialogs::CentreNextSystemDialog over_player;
   return fn ? fn(cc) : FALSE;
 }
 
@@ -385,7 +388,7 @@ void SetForm::FormShow() {
   filling_ = true;
   RECT r;
   GetWindowRect(hwnd_, &r);
-  const POINT at = styled::CentreLess30(r.right - r.left, r.bottom - r.top);
+  const POINT at = dialogs::PlaceOverPlayer(r.right - r.left, r.bottom - r.top);
   SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(nodes_[0]));
   SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(nodes_[5]));
@@ -484,7 +487,8 @@ void SetForm::SelectTab(int tab) {
   SetPropW(tabs_, L"Sonarelle.Tab", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tab)));
   for (int t = 0; t < 2; ++t)
     for (HWND c : tab_controls_[t]) ShowWindow(c, t == tab ? SW_SHOW : SW_HIDE);
-  InvalidateRect(tabs_, nullptr, TRUE);
+  // The tab buttons are children: they drew themselves at the click, before the tab changed.
+  RedrawWindow(tabs_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void SetForm::ShowHotkeyBoxes() {

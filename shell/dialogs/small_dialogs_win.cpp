@@ -12,6 +12,7 @@
 #include "shell/core/host_window_win.h"
 #include "shell/core/profile_ini_win.h"
 #include "shell/dialogs/dialog_ids.h"
+#include "shell/dialogs/dialog_place_win.h"
 #include "shell/dialogs/dialog_rules.h"
 #include "shell/dialogs/shell_dialogs_win.h"
 #include "shell/dialogs/styled_controls_win.h"
@@ -42,13 +43,6 @@ HWND MakeFrame(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, in
                            nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(f, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   return f;
-}
-
-void PlaceLess30(HWND w) {
-  RECT r;
-  GetWindowRect(w, &r);
-  const POINT at = styled::CentreLess30(r.right - r.left, r.bottom - r.top);
-  SetWindowPos(w, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT BodyColours(WPARAM wp) {
@@ -88,7 +82,7 @@ OpenForm::~OpenForm() {
 }
 
 void OpenForm::Show() {
-  if (!IsWindowVisible(hwnd_)) PlaceLess30(hwnd_);
+  if (!IsWindowVisible(hwnd_)) MoveOverPlayer(hwnd_);
   SetWindowTextW(combo_, L"");
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
@@ -293,7 +287,7 @@ std::string DirForm::Selected() const {
 }
 
 void DirForm::Run() {
-  PlaceLess30(hwnd_);
+  MoveOverPlayer(hwnd_);
   std::string patterns;
   for (const std::string& f : host_.input_lib.filters) patterns += f;
   patterns_ = patterns;
@@ -519,9 +513,8 @@ void ShowAbout(shell::Tquorplayer& host) {
   styled::Button(box, id::kAboutButton, W("确 定"), 369, 60, 73, 25, true);
   RECT r;
   GetWindowRect(box, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  SetWindowPos(box, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE);
+  const POINT at = PlaceOverPlayer(r.right - r.left, r.bottom - r.top);
+  SetWindowPos(box, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
   RunModal(box, GetDlgItem(box, id::kAboutButton), host.modal, g_about_done);
   DestroyWindow(box);
 }

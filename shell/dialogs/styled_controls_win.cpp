@@ -268,11 +268,6 @@ void DrawFrame(HDC dc, const RECT& r, const std::wstring& caption) {
   SelectObject(dc, old);
 }
 
-POINT CentreLess30(int w, int h) {
-  return {GetSystemMetrics(SM_CXSCREEN) / 2 - w / 2 - 30,
-          GetSystemMetrics(SM_CYSCREEN) / 2 - h / 2 - 30};
-}
-
 SIZE FrameSize(DWORD style, DWORD ex_style, int w, int h) {
   RECT r{0, 0, w, h};
   AdjustWindowRectEx(&r, style, FALSE, ex_style);

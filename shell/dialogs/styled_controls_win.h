@@ -46,8 +46,6 @@ void DrawEditFrames(HWND parent, HDC dc);
 void DrawBand(HDC dc, const RECT& r, const std::wstring& caption);
 // A thin frame with its caption cut into the top line.
 void DrawFrame(HDC dc, const RECT& r, const std::wstring& caption);
-// Screen centre moved 30 pixels left and up, for a window `w` by `h`.
-POINT CentreLess30(int w, int h);
 // Window size for a client area of `w` by `h` with `style`.
 SIZE FrameSize(DWORD style, DWORD ex_style, int w, int h);
 

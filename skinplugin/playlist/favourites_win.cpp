@@ -561,6 +561,10 @@ void ListForm::StartRename() {
   rename_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       rename_edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListForm::RenameProc)));
   SendMessageW(rename_edit_, EM_SETSEL, 0, -1);
+  // Started from a menu or from another window: the keys reach the box only once its window
+  // is the active one, so it is brought forward before the box takes the focus.
+  if (GetForegroundWindow() != hwnd()) SetForegroundWindow(hwnd());
+  if (GetActiveWindow() != hwnd()) SetActiveWindow(hwnd());
   SetFocus(rename_edit_);
 }
 

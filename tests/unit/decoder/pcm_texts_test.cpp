@@ -57,6 +57,14 @@ TEST(DecoderTexts, TimeTextsHaveThreeMinuteDigits) {
   for (const auto& r : rows) EXPECT_EQ(quor::TimeText(r.ms), r.text) << r.ms;
 }
 
+TEST(DecoderTexts, LengthsReadAsPeopleWriteThem) {
+  struct Row { int64_t ms; const char* text; } rows[] = {
+      {0, "0:00"}, {55000, "0:55"}, {55999, "0:55"}, {247000, "4:07"}, {600000, "10:00"},
+      {3599000, "59:59"}, {3600000, "1:00:00"}, {3723000, "1:02:03"}, {36000000, "10:00:00"},
+      {-1, "0:00"}};
+  for (const auto& r : rows) EXPECT_EQ(quor::HumanTime(r.ms), r.text) << r.ms;
+}
+
 TEST(DecoderTexts, NamesFromPaths) {
   struct Row { const char* path; const char* base; const char* ext; } rows[] = {
       {"C:\\Music\\Song.MP3", "Song", ".mp3"},

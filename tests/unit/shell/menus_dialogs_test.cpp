@@ -146,3 +146,23 @@ TEST(DialogTexts, SystemFilterAndChosenFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The side banner's name in a 13-pixel font is 60 pixels long; 8 pixels stay free at each end.
+TEST(MenuBanner, TheNameIsScaledDownToFitAShortMenuNeverCut) {
+  struct Case {
+    int height, font;
+  } const cases[] = {
+      {200, 13},  // a long menu: the design size
+      {76, 13},   // exactly the room: still the design size
+      {75, 12},   // one pixel short: 13 * 59 / 60
+      {46, 6},    // two rows of 23: 13 * 30 / 60 = 6.5, rounded down
+      {40, 0},    // 24 pixels of room would need a 5-pixel font: the band alone
+      {16, 0},    // no room at all
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shell::menus::BannerFontHeight(13, 60, c.height, 8), c.font) << c.height;
+}
+
+}  // namespace

@@ -277,8 +277,8 @@ std::string Flags(int main, int control, int prev, int play, int pause, int stop
   return buf;
 }
 
-// Icons are added main first, then next, previous, play, pause, stop (the notification area's
-// order); at the end the main icon goes, then the control icons play ... previous, each once.
+// Icons are added main first, then next, stop, pause, play, previous: each new icon goes to the
+// left of those before it, so they read previous, play, pause, stop, next; at the end the main icon goes, then the control icons play ... previous, each once.
 class TrayOrder : public DesktopPlayer,
                   public ::testing::WithParamInterface<std::pair<std::string, std::vector<UINT>>> {};
 
@@ -311,8 +311,8 @@ TEST_P(TrayOrder, IconsComeAndGoInTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, TrayOrder,
     ::testing::Values(
-        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 1, 1, 1, 1), {1, 5, 6, 2, 3, 4}},
-        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 0, 0, 1, 1), {1, 5, 6, 4}},
+        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 1, 1, 1, 1), {1, 5, 4, 3, 2, 6}},
+        std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 1, 0, 0, 1, 1), {1, 5, 4, 6}},
         std::pair<std::string, std::vector<UINT>>{Flags(1, 1, 0, 0, 0, 0, 0), {1}},
         std::pair<std::string, std::vector<UINT>>{Flags(0, 0, 1, 1, 1, 1, 1), {}}));
 
@@ -537,16 +537,16 @@ TEST_F(DesktopPlayer, SettingsIconBoxesRemoveAndReAddTheControlIconsUnderTheirFl
                                                  {NIM_DELETE, 5},
                                                  {NIM_DELETE, 6},
                                                  {NIM_ADD, 5},
-                                                 {NIM_ADD, 6},
+                                                 {NIM_ADD, 4},
                                                  {NIM_ADD, 2},
-                                                 {NIM_ADD, 4}}));
+                                                 {NIM_ADD, 6}}));
   taskbar.ClearCalls();
   SendMessageW(pause, BM_CLICK, 0, 0);
   ASSERT_TRUE(wt::WaitUntil([&] { return taskbar.Calls().size() >= 9; }, 5000));
   const auto calls = Actions(taskbar.Calls());
   const std::vector<std::pair<DWORD, UINT>> added(calls.begin() + 4, calls.end());
   EXPECT_EQ(added, (std::vector<std::pair<DWORD, UINT>>{
-                       {NIM_ADD, 5}, {NIM_ADD, 6}, {NIM_ADD, 2}, {NIM_ADD, 3}, {NIM_ADD, 4}}));
+                       {NIM_ADD, 5}, {NIM_ADD, 4}, {NIM_ADD, 3}, {NIM_ADD, 2}, {NIM_ADD, 6}}));
   EndPlayer();
   EXPECT_EQ(IniValue("PLAYER", "pause_check"), "1");
 }

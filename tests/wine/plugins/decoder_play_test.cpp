@@ -383,7 +383,7 @@ TEST(DecoderDialogs, FileInformation) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(text.find(L"VBR"), std::wstring::npos) << "a constant bit rate file called VBR";
   for (const wchar_t* part : {L"Format: MP3", L"Rate: 44100 Hz", L"Channels: 2", L"Bit rate: 128 kbit/s",
-                              L"Length: 000:05", L"Title: Five Seconds", L"Artist: Sonarelle Tests"})
+                              L"Length: 0:05", L"Title: Five Seconds", L"Artist: Sonarelle Tests"})
     EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << wt::WideToAnsi(text);
 }
 

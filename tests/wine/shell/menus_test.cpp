@@ -208,6 +208,69 @@ HWND WaitForMenu(DWORD pid, DWORD timeout_ms) {
   return found;
 }
 
+// "文件", three entries high: the banner's name is drawn whole in it, smaller, not cut at the top.
+TEST_F(CommandTest, AShortSubmenuShowsTheWholeBannerName) {
+  StartWith("", "");
+  SetCursorPos(300, 200);
+  ASSERT_TRUE(PostMessageW(host_, HM_POPUP_MENU, 0, 0));
+  const HWND menu = WaitForMenu(player_.Id(), 5000);
+  ASSERT_NE(menu, nullptr) << "no pop-up menu";
+  // Down to "关于本软件", down past the separator to "文件", right into it.
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT}) {
+    PostMessageW(menu, WM_KEYDOWN, key, 0);
+    Sleep(150);
+  }
+  HWND sub = nullptr;
+  ASSERT_TRUE(wt::WaitUntil([&] {
+    for (HWND w : wt::TopWindows(player_.Id(), L"#32768"))
+      if (w != menu && IsWindowVisible(w)) sub = w;
+    return sub != nullptr;
+  }, 5000)) << "no submenu";
+  Sleep(300);
+  RECT r;
+  GetWindowRect(sub, &r);
+  const wt::Picture pic = wt::CaptureScreen(r);
+  if (!build_paths::Shots().empty())
+    wt::SaveBmp24(pic, build_paths::Shots() + L"shell-short-submenu.bmp");
+  ASSERT_FALSE(pic.Empty());
+  ASSERT_LT(pic.height, 90) << "not a short menu";
+  // The band: the blue columns and rows at the menu's left, inside its frame.
+  const auto blue = [&](int x, int y) {
+    const uint32_t c = pic.At(x, y);
+    return (c & 0xFF) > ((c >> 16) & 0xFF) + 40;
+  };
+  int band_left = -1;
+  for (int x = 0; x < 10 && band_left < 0; ++x)
+    if (blue(x, pic.height / 2)) band_left = x;
+  ASSERT_GE(band_left, 0) << "no banner";
+  int top = -1, bottom = -1;
+  for (int y = 0; y < pic.height; ++y)
+    if (blue(band_left, y)) {
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+  // White letters on the band, none in the first and last three rows (a cut name runs into
+  // the top row).
+  int white = 0, top_white = 0, bottom_white = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = band_left; x < band_left + 22 && x < pic.width; ++x) {
+      // Light: the letters' smoothed edges count as well as their white middles.
+      const uint32_t c = pic.At(x, y);
+      if (((c >> 16) & 0xFF) < 170 || ((c >> 8) & 0xFF) < 170) continue;
+      ++white;
+      if (y < top + 3) ++top_white;
+      if (y >= bottom - 3) ++bottom_white;
+    }
+  EXPECT_GT(white, 20) << "no name on the banner";
+  EXPECT_EQ(top_white, 0) << "the name runs into the top of the menu";
+  EXPECT_EQ(bottom_white, 0);
+  PostMessageW(sub, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000)) << "menu stays open";
+  EndPlayer();
+}
+
 TEST_F(CommandTest, MainMenuPopsUpStyledAtTheCursor) {
   StartWith("", "");
   SetCursorPos(300, 200);

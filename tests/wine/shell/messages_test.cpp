@@ -43,7 +43,7 @@ TEST_F(CommandTest, EachMessageReachesItsExportWithItsArguments) {
   const auto started = CallsSince(kDec, dec0);
   ASSERT_EQ(started.size(), 5u);
   EXPECT_EQ(started[0].substr(0, started[0].find('|')), "player_create");
-  EXPECT_EQ(started[0].substr(started[0].rfind('|') + 1), BaseAnsi() + "plugins\\");
+  EXPECT_EQ(started[0].substr(started[0].rfind('|') + 1), BaseAnsi() + "Plugins\\");
   EXPECT_EQ(std::vector<std::string>(started.begin() + 1, started.end()),
             (std::vector<std::string>{"set_top|0", "play_file|" + song, "get_windows_zt",
                                       "get_dis_name|" + song}));

@@ -63,7 +63,7 @@ std::vector<call_log::Call> PlayerTest::WaitLog(const std::wstring& plugin,
 std::vector<IniKey> FirstStartKeys(const std::string& base, const std::string& skin) {
   return {
       {"PLAYER", "skins_plugins_dir", base + "Plugins\\"},
-      {"PLAYER", "input_plugins_dir", base + "plugins\\"},
+      {"PLAYER", "input_plugins_dir", base + "Plugins\\"},
       {"PLAYER", "tool_plugins_dir", base + "Plugins\\"},
       {"PLAYER", "cur_skins_plugins_name", skin},
       // Without a file the display window keeps its place a quarter into the screen.

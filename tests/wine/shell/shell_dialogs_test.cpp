@@ -155,12 +155,14 @@ class ShellDialogs : public CommandTest {
     Sleep(300);
     EXPECT_TRUE(wt::SaveBmp24(wt::CaptureWindow(w), shots + L"\\" + name)) << name;
   }
-  // The settings dialog placed at the screen centre moved 30 pixels left and up.
-  static void ExpectCentredLess30(HWND w) {
-    RECT r;
+  // The skin double has no main window: a dialog goes to the middle of the work area (within a
+  // pixel, however the halves round).
+  static void ExpectInTheMiddleOfTheWorkArea(HWND w) {
+    RECT r, work;
     GetWindowRect(w, &r);
-    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - (r.right - r.left) / 2 - 30);
-    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - (r.bottom - r.top) / 2 - 30);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_NEAR(r.left - work.left, work.right - r.right, 1);
+    EXPECT_NEAR(r.top - work.top, work.bottom - r.bottom, 1);
   }
   // Whether another program may take this combination now (the player holds none of it).
   static bool Free(UINT modifiers, UINT key) {
@@ -180,7 +182,7 @@ TEST_F(ShellDialogs, SettingsDialogHasItsCaptionSizeAndEveryPageByItsNode) {
   const SIZE c = ClientSize(form);
   EXPECT_EQ(c.cx, 463);
   EXPECT_EQ(c.cy, 306);
-  ExpectCentredLess30(form);
+  ExpectInTheMiddleOfTheWorkArea(form);
   EXPECT_EQ(Text(FindById(form, id::kClose)), U("关闭(&C)"));
   // Tree nodes in order and the page each shows.
   const wchar_t* pages[10] = {L"1", L"2", L"3", L"4", L"10", L"5", L"6", L"7", L"8", L"9"};
@@ -201,6 +203,22 @@ TEST_F(ShellDialogs, SettingsDialogHasItsCaptionSizeAndEveryPageByItsNode) {
   ASSERT_TRUE(wt::WaitUntil([&] { return IsWindowVisible(FindById(form, id::kFastCombo)); },
                             kWaitMs));
   Shot(form, L"settings-page-4-tab2.bmp");
+  // Real clicks on the tabs: both headers follow, the one left as well as the one clicked.
+  const HWND tab0 = FindById(form, id::kTab0), tab1 = FindById(form, id::kTab1);
+  Click(tab0);
+  ASSERT_TRUE(wt::WaitUntil([&] { return !IsWindowVisible(FindById(form, id::kFastCombo)); },
+                            kWaitMs));
+  Sleep(300);
+  const wt::Picture first0 = wt::CaptureWindow(tab0), first1 = wt::CaptureWindow(tab1);
+  Click(tab1);
+  ASSERT_TRUE(wt::WaitUntil([&] { return IsWindowVisible(FindById(form, id::kFastCombo)); },
+                            kWaitMs));
+  Sleep(300);
+  const wt::Picture second0 = wt::CaptureWindow(tab0), second1 = wt::CaptureWindow(tab1);
+  ASSERT_FALSE(first0.Empty());
+  EXPECT_TRUE(first0.pixels != second0.pixels) << "the first tab's header still looks selected";
+  EXPECT_TRUE(first1.pixels != second1.pixels) << "the second tab's header does not look selected";
+  Shot(form, L"settings-hotkeys-second-tab-clicked.bmp");
   // Captions of a few controls as the design writes them.
   const std::pair<int, const char*> captions[] = {
       {id::kButton2, "添加到开始菜单"}, {id::kAutoPlay, "播放器起动时，自动播放"},
@@ -377,7 +395,7 @@ TEST_F(ShellDialogs, ANewDecoderFolderIsScannedAndWrittenAtOnce) {
   HWND form = OpenBy(cmd::kOptions, L"Tset_form");
   ASSERT_NE(form, nullptr);
   HWND button = FindById(form, id::kDecodeDirButton);
-  EXPECT_EQ(wt::WideToAnsi(Text(button)), BaseAnsi() + "plugins\\");
+  EXPECT_EQ(wt::WideToAnsi(Text(button)), BaseAnsi() + "Plugins\\");
   HWND list = FindById(form, id::kDecodeDllsList);
   EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
   SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
@@ -566,7 +584,7 @@ TEST_F(ShellDialogs, UrlHistoryOfThirtyIsStoredNewestFirstAndCaseVariantsAddNoth
   const SIZE c = ClientSize(form);
   EXPECT_EQ(c.cx, 313);
   EXPECT_EQ(c.cy, 118);
-  ExpectCentredLess30(form);
+  ExpectInTheMiddleOfTheWorkArea(form);
   Shot(form, L"open-url.bmp");
   Press(FindById(form, id::kCancelButton));
   ASSERT_TRUE(WaitHidden(form));

@@ -76,7 +76,7 @@ TEST_F(FirstStart, WritesEveryKeyAsTheDecoderScanBeginsAndAtExit) {
   // The skin and tool loaders scanned before the file existed; the decoder loader after.
   std::vector<std::string> seen;
   for (const Call& c : decoder) seen.push_back(c.name + " " + c.args.back());
-  const std::string written = "ini=" + BaseAnsi() + "plugins\\";
+  const std::string written = "ini=" + BaseAnsi() + "Plugins\\";
   EXPECT_EQ(seen, (std::vector<std::string>{"get_bsf ini=<none>", "get_bsf ini=<none>",
                                             "get_bsf " + written, "get_filter " + written}));
 
