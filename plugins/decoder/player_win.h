@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plugins/decoder/pcm.h"
 #include "plugins/decoder/sources_win.h"
@@ -31,6 +32,8 @@ class Player {
   void SetChannels(ChannelChoice choice);
   uint32_t PositionMs();
   PlayState State();
+  // The last `count` samples the device has played, mixed to mono, oldest first; how many.
+  int VisSamples(int16_t* out, int count);
 
  private:
   void Run();
@@ -51,6 +54,12 @@ class Player {
   uint16_t amplitude_ = 0xFFFF;
   uint32_t length_ms_ = 0;
   int buffer_ms_ = 300;
+  // What was sent to the device since its last reset, mixed to mono, for the visualisation.
+  std::mutex vis_lock_;
+  std::vector<int16_t> vis_ring_;
+  uint64_t vis_written_ = 0;  // frames sent since the device's count restarted
+  void KeepForVis(const int16_t* samples, size_t frames);
+  uint64_t DeviceFrames();    // under lock_
 };
 
 }  // namespace quor

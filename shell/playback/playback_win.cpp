@@ -82,6 +82,7 @@ void Tquorplayer::DecoderStop() {
   if (!plugin::Has(dec, "set_stop")) return;
   decoder::set_stop(dec);
   ShowSongInTray(std::string());
+  vis_feed_.Stop(hwnd_, CurrentSkin());
   NotifyTools("", "", false, player_state, 50, false);
   timer1_enabled = false;
   SetTimer2(false);
@@ -112,11 +113,22 @@ void Tquorplayer::Timer2Timer() {
   skin = CurrentSkin();
   dec = CurrentDecoder();
   skin::read_player_zt(skin, player_state);
+  vis_feed_.Poll(hwnd_, dec, skin, player_state == 1);
+  skin = CurrentSkin();
+  dec = CurrentDecoder();
   ShowSongInTray(player_state == 3 ? std::string() : cur_dis_name);
   const bool full_screen = decoder::get_windows_zt(dec) != 0;
   const int32_t volume = skin::get_vol(skin);
   const bool visible = decoder::get_formvisible(dec) != 0;
   NotifyTools(r.time_text, r.len_text, full_screen, player_state, volume, visible);
+}
+
+void Tquorplayer::VisFrame() {
+  if (form_closed_) {
+    vis_feed_.Stop(hwnd_, nullptr);
+    return;
+  }
+  vis_feed_.Frame(hwnd_, CurrentDecoder(), CurrentSkin(), player_state == 1);
 }
 
 void Tquorplayer::FeedToolsIfIdle() {

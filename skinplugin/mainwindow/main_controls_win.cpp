@@ -286,6 +286,10 @@ void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
       break;
     case main_img:
     case skins_caption_img: {
+      if (left && !shade_ && hit == main_img && vis::kVisArea.Contains({x, y})) {
+        CycleVis();
+        break;
+      }
       // A double-click on the title folds or unfolds the window; that press runs no hit
       // area of the strip it lands on.
       const bool toggled = double_click && hit == skins_caption_img;
