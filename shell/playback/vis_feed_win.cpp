@@ -7,11 +7,13 @@ namespace shell {
 void VisFeed::Poll(HWND host, HMODULE decoder, HMODULE skin, bool playing) {
   const stream::Info info = playing ? stream::get_stream_info(decoder) : stream::Info{};
   if (!(info == shown_) && stream::set_stream_info(skin, info)) shown_ = info;
-  SetTimerMs(host, VisTimerMs(playing ? stream::get_vis_interval(skin) : 0, playing));
+  const bool frames = playing && stream::offers_vis_samples(decoder);
+  SetTimerMs(host, VisTimerMs(frames ? stream::get_vis_interval(skin) : 0, frames));
 }
 
 void VisFeed::Frame(HWND host, HMODULE decoder, HMODULE skin, bool playing) {
-  const int ms = VisTimerMs(playing ? stream::get_vis_interval(skin) : 0, playing);
+  const bool frames = playing && stream::offers_vis_samples(decoder);
+  const int ms = VisTimerMs(frames ? stream::get_vis_interval(skin) : 0, frames);
   SetTimerMs(host, ms);
   if (!ms) return;
   int16_t samples[576];

@@ -18,6 +18,10 @@ Info get_stream_info(HMODULE decoder) {
   return i;
 }
 
+bool offers_vis_samples(HMODULE decoder) {
+  return plugin::Find(decoder, "get_vis_samples") != nullptr;
+}
+
 int32_t get_vis_samples(HMODULE decoder, int16_t* out, int32_t count) {
   const int32_t n = plugin::CallOr<get_vis_samples_fn, int32_t>(decoder, "get_vis_samples", 0,
                                                                 out, count);

@@ -13,6 +13,8 @@ struct Info {
 };
 // Decoder: what plays; all 0 when nothing plays, the export is missing or raises.
 Info get_stream_info(HMODULE decoder);
+// Decoder: whether it offers samples at all (a decoder without them gets no frame timer).
+bool offers_vis_samples(HMODULE decoder);
 // Decoder: up to `count` mono samples into `out`; 0 when missing.
 int32_t get_vis_samples(HMODULE decoder, int16_t* out, int32_t count);
 // Skin: its frame interval now; 0 when missing.

@@ -387,8 +387,11 @@ void MainForm::SetStreamInfo(int32_t kbps, int32_t rate_hz, int32_t channels) {
 void MainForm::SetVisSamples(const int16_t* samples, int32_t count) {
   if (!samples || count <= 0 || vis_.mode() == vis::Mode::Off) return;
   vis_.Feed(std::span<const int16_t>(samples, static_cast<size_t>(std::min(count, vis::kSamples))));
-  const RECT area = AsRect(vis::kVisArea);
-  InvalidateRect(hwnd(), &area, FALSE);
+  if (shade_) return;
+  if (HDC dc = GetDC(hwnd())) {
+    vis_.PaintFrame(dc);
+    ReleaseDC(hwnd(), dc);
+  }
 }
 
 int32_t MainForm::VisInterval() const {

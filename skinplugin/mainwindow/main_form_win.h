@@ -352,6 +352,7 @@ class MainForm : public SkinnedWindow {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   vis::VisPanel vis_;
+  bool vis_click_ = false;  // a left press on the area that has not dragged (yet)
   void CycleVis();
 };
 

@@ -69,6 +69,10 @@ void VisPanel::Paint(HDC dc, HDC sheet_dc, const skin::SkinBitmap& text_sheet, c
   if (fed_ && mode_ != Mode::Off && Meets(kVisArea, area)) PaintArea(dc);
 }
 
+void VisPanel::PaintFrame(HDC dc) {
+  if (fed_ && mode_ != Mode::Off) PaintArea(dc);
+}
+
 void VisPanel::PaintText(HDC dc, HDC sheet_dc, const skin::SkinBitmap& text_sheet,
                          const std::string& text, int left, int top) {
   const HGDIOBJ previous = SelectObject(sheet_dc, text_sheet.handle());

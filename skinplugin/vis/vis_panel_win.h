@@ -31,6 +31,9 @@ class VisPanel {
   void Clear();
   // Paints what lies inside `area`. `sheet_dc` is a memory DC the caller owns.
   void Paint(HDC dc, HDC sheet_dc, const skin::SkinBitmap& text_sheet, const RECT& area);
+  // The area alone, straight onto the window (it covers the whole area): a frame costs one
+  // copy instead of a repaint of the window's pieces beneath it.
+  void PaintFrame(HDC dc);
 
  private:
   void PaintText(HDC dc, HDC sheet_dc, const skin::SkinBitmap& text_sheet,
