@@ -79,4 +79,20 @@ using get_player_data_fn = void(PLUGIN_CALL*)(plugin_hwnd host, const char* cur_
                                               abi_bool_arg visible);
 using close_tool_fn = void(PLUGIN_CALL*)();
 
+// ---- optional stream read-outs and visualisation (a plug-in may lack them) ----
+// Decoder: what plays now. Returns 1 while a file plays (kbps: the stream's bit rate, rate_hz:
+// its sample rate, channels: 1 or 2); 0 and nothing written otherwise.
+using get_stream_info_fn = abi_bool(PLUGIN_CALL*)(int32_t* kbps, int32_t* rate_hz,
+                                                  int32_t* channels);
+// Decoder: the last `count` (at most 576) samples the device played, mixed to mono 16-bit,
+// oldest first, into the caller's buffer; returns how many were written.
+using get_vis_samples_fn = int32_t(PLUGIN_CALL*)(int16_t* out, int32_t count);
+// Skin: how often it wants samples now, in milliseconds; 0 while it shows none (window hidden
+// or minimised, visualisation off). Asked once a second while playing and at every frame.
+using get_vis_interval_fn = int32_t(PLUGIN_CALL*)();
+// Skin: the read-outs to show; all 0 when nothing plays.
+using set_stream_info_fn = void(PLUGIN_CALL*)(int32_t kbps, int32_t rate_hz, int32_t channels);
+// Skin: one frame of samples (mono, 16-bit, oldest first; the buffer is the caller's).
+using set_vis_samples_fn = void(PLUGIN_CALL*)(const int16_t* samples, int32_t count);
+
 }  // extern "C"

@@ -3,6 +3,7 @@
 // the next call of the same export.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -326,3 +327,27 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   }
   return TRUE;
 }
+
+// ---- optional: stream read-outs and visualisation ----
+
+extern "C" {
+
+abi_bool __stdcall get_stream_info(int32_t* kbps, int32_t* rate_hz, int32_t* channels) {
+  Decoder& d = D();
+  const PlayState s = d.player.State();
+  if (!d.facts.ok || (s != PlayState::Playing && s != PlayState::Paused)) return 0;
+  // At a constant bit rate the frames' own rate is exact; the average over the file's bytes
+  // counts tags and padding too.
+  const bool cbr = d.facts.kind == "MP3" && !d.facts.vbr && d.facts.frame_kbps > 0;
+  if (kbps) *kbps = cbr ? d.facts.frame_kbps : d.facts.kbps;
+  if (rate_hz) *rate_hz = d.facts.rate;
+  if (channels) *channels = d.facts.channels;
+  return 1;
+}
+
+int32_t __stdcall get_vis_samples(int16_t* out, int32_t count) {
+  if (!out || count <= 0) return 0;
+  return D().player.VisSamples(out, std::min<int32_t>(count, 576));
+}
+
+}  // extern "C"

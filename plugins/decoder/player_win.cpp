@@ -47,6 +47,12 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers
   amplitude_ = VolumeToAmplitude(volume);
   choice_ = static_cast<int>(choice);
   wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  {
+    // Two buffers may be queued ahead of what the device plays.
+    std::lock_guard<std::mutex> v(vis_lock_);
+    vis_ring_.assign(static_cast<size_t>(rate_) * buffer_ms_ / 1000 * 2 + 1024, 0);
+    vis_written_ = 0;
+  }
   WAVEFORMATEX fmt{};
   fmt.wFormatTag = WAVE_FORMAT_PCM;
   fmt.nChannels = static_cast<WORD>(channels_);
@@ -135,6 +141,43 @@ void Player::SetChannels(ChannelChoice choice) { choice_ = static_cast<int>(choi
 
 PlayState Player::State() { return state_; }
 
+uint64_t Player::DeviceFrames() {
+  if (!out_ || rate_ <= 0) return 0;
+  MMTIME t{};
+  t.wType = TIME_SAMPLES;
+  if (waveOutGetPosition(out_, &t, sizeof t) != MMSYSERR_NOERROR) return 0;
+  if (t.wType == TIME_SAMPLES) return t.u.sample;
+  if (t.wType == TIME_BYTES) return t.u.cb / (2 * channels_);
+  if (t.wType == TIME_MS) return static_cast<uint64_t>(t.u.ms) * rate_ / 1000;
+  return 0;
+}
+
+void Player::KeepForVis(const int16_t* samples, size_t frames) {
+  std::lock_guard<std::mutex> v(vis_lock_);
+  const size_t size = vis_ring_.size();
+  if (size == 0) return;
+  for (size_t f = 0; f < frames; ++f) {
+    int sum = 0;
+    for (int c = 0; c < channels_; ++c) sum += samples[f * channels_ + c];
+    vis_ring_[(vis_written_ + f) % size] = static_cast<int16_t>(sum / channels_);
+  }
+  vis_written_ += frames;
+}
+
+int Player::VisSamples(int16_t* out, int count) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!out_ || count <= 0 || state_ != PlayState::Playing) return 0;
+  const uint64_t played = DeviceFrames();
+  std::lock_guard<std::mutex> v(vis_lock_);
+  const size_t size = vis_ring_.size();
+  const uint64_t end = std::min(played, vis_written_);
+  const uint64_t oldest = vis_written_ > size ? vis_written_ - size : 0;
+  const uint64_t start = std::max<uint64_t>(end >= static_cast<uint64_t>(count) ? end - count : 0, oldest);
+  int n = 0;
+  for (uint64_t i = start; i < end; ++i) out[n++] = vis_ring_[i % size];
+  return n;
+}
+
 uint64_t Player::DevicePlayedMs() {
   MMTIME t{};
   t.wType = TIME_SAMPLES;
@@ -216,6 +259,7 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
   }
   if (got == 0) return false;
   ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
+  KeepForVis(samples, got);
   hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
   hdr->dwFlags &= ~WHDR_DONE;
   // A buffer the device refuses never comes back: treat it as the end of the audio.
@@ -256,6 +300,10 @@ void Player::Run() {
         // The reset returns every buffer and restarts the device's count at zero.
         waveOutReset(out_);
         if (paused_) waveOutPause(out_);
+        {
+          std::lock_guard<std::mutex> v(vis_lock_);
+          vis_written_ = 0;
+        }
         for (bool& q : queued) q = false;
         g.unlock();
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));

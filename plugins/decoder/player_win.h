@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plugins/decoder/pcm.h"
 #include "plugins/decoder/sources_win.h"
@@ -45,6 +46,8 @@ class Player {
   void SetChannels(ChannelChoice choice);
   uint32_t PositionMs();
   PlayState State();
+  // The last `count` samples the device has played, mixed to mono, oldest first; how many.
+  int VisSamples(int16_t* out, int count);
 
  private:
   static constexpr int kMaxBuffers = 8;
@@ -76,6 +79,12 @@ class Player {
   bool AwaitNextSource();
   // Playback thread only: the device's count when it last moved, and when (GetTickCount64).
   uint64_t progress_ms_ = 0, progress_at_ = 0;
+  // What was sent to the device since its last reset, mixed to mono, for the visualisation.
+  std::mutex vis_lock_;
+  std::vector<int16_t> vis_ring_;
+  uint64_t vis_written_ = 0;  // frames sent since the device's count restarted
+  void KeepForVis(const int16_t* samples, size_t frames);
+  uint64_t DeviceFrames();    // under lock_
 };
 
 }  // namespace quor

@@ -317,6 +317,7 @@ MediaFacts Probe(const ByteSource& bytes, WavInfo* wav, Mp3Info* mp3) {
   f.bits = 16;
   f.kbps = mp3->average_kbps;
   f.vbr = mp3->vbr;
+  f.frame_kbps = mp3->first.bitrate_kbps;
   f.length_ms = mp3->length_ms;
   f.ok = f.length_ms > 0;
   if (!f.ok) f.error = "no audio";

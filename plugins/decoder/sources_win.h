@@ -46,6 +46,7 @@ struct MediaFacts {
   std::string error;   // why it cannot be played
   int rate = 0, channels = 0, bits = 0, kbps = 0;
   bool vbr = false;
+  int frame_kbps = 0;  // MP3: the first frame's bit rate (the stream's, at constant bit rate)
   uint32_t length_ms = 0;
   std::string title_ansi, artist_ansi;
 };

@@ -117,6 +117,7 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == kTimer1Id) Timer1Timer();
       if (wparam == kTimer2Id) Timer2Timer();
       if (wparam == kEndRecheckTimerId) EndRecheckTimer();
+      if (wparam == kVisTimerId) VisFrame();
       return 0;
     case WM_COMMAND:
       // Menu choices (and other senders of a command id) run the one command.

@@ -19,6 +19,7 @@
 #include "shell/core/modal_win.h"
 #include "shell/desktop/desktop_state_win.h"
 #include "shell/plugins/plugin_scan.h"
+#include "shell/playback/vis_feed_win.h"
 
 namespace shell {
 
@@ -190,6 +191,7 @@ class Tquorplayer : public HostState {
   void OnClose();
   void StartPlayback(const std::string& text, bool address);
   void NotifyDisplayChange(HMODULE decoder);
+  void VisFrame();
 
   void FormCreate();
   void FormClose();
@@ -208,6 +210,7 @@ class Tquorplayer : public HostState {
   bool terminate_requested_ = false;
   bool form_closed_ = false;
   bool ended_ = false;
+  VisFeed vis_feed_;  // read-outs and samples for the skin plug-in
 };
 
 // Private messages of the host window.

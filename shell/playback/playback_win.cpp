@@ -90,6 +90,7 @@ void Tquorplayer::DecoderStop() {
   if (!plugin::Has(dec, "set_stop")) return;
   decoder::set_stop(dec);
   ShowSongInTray(std::string());
+  vis_feed_.Stop(hwnd_, CurrentSkin());
   NotifyTools("", "", false, player_state, 50, false);
   timer1_enabled = false;
   SetTimer2(false);
@@ -121,6 +122,9 @@ void Tquorplayer::Timer2Timer() {
   dec = CurrentDecoder();
   FollowStreamName(dec);
   skin::read_player_zt(skin, player_state);
+  vis_feed_.Poll(hwnd_, dec, skin, player_state == 1);
+  skin = CurrentSkin();
+  dec = CurrentDecoder();
   ShowSongInTray(player_state == 3 ? std::string() : cur_dis_name);
   const bool full_screen = decoder::get_windows_zt(dec) != 0;
   const int32_t volume = skin::get_vol(skin);
@@ -151,6 +155,14 @@ void Tquorplayer::OnTrackEnded() {
 void Tquorplayer::EndRecheckTimer() {
   KillTimer(hwnd_, kEndRecheckTimerId);
   if (timer2_on) Timer2Timer();
+}
+
+void Tquorplayer::VisFrame() {
+  if (form_closed_) {
+    vis_feed_.Stop(hwnd_, nullptr);
+    return;
+  }
+  vis_feed_.Frame(hwnd_, CurrentDecoder(), CurrentSkin(), player_state == 1);
 }
 
 void Tquorplayer::FeedToolsIfIdle() {

@@ -207,6 +207,20 @@ void __stdcall open_list_dlg(int32_t mode) { WithWindows([&] { List().OpenListDi
 // A constant: the shell asks for it to register the list-file type, windows or not.
 const char* __stdcall get_list_filter() { return kListFilter; }
 
+// ---- optional: stream read-outs and the visualisation ----
+
+int32_t __stdcall get_vis_interval() {
+  return WithWindows<int32_t>(0, [] { return Main().VisInterval(); });
+}
+
+void __stdcall set_stream_info(int32_t kbps, int32_t rate_hz, int32_t channels) {
+  WithWindows([&] { Main().SetStreamInfo(kbps, rate_hz, channels); });
+}
+
+void __stdcall set_vis_samples(const int16_t* samples, int32_t count) {
+  WithWindows([&] { Main().SetVisSamples(samples, count); });
+}
+
 }  // extern "C"
 
 // The signatures above must stay those of the ABI header.
@@ -234,3 +248,6 @@ static_assert(std::is_same_v<decltype(&get_list_filter), text_query_fn>);
 static_assert(std::is_same_v<decltype(&create_new_scj), text_arg_fn>);
 static_assert(std::is_same_v<decltype(&add_list_file), text_arg_fn>);
 static_assert(std::is_same_v<decltype(&open_list_dlg), int_setter_fn>);
+static_assert(std::is_same_v<decltype(&get_vis_interval), get_vis_interval_fn>);
+static_assert(std::is_same_v<decltype(&set_stream_info), set_stream_info_fn>);
+static_assert(std::is_same_v<decltype(&set_vis_samples), set_vis_samples_fn>);

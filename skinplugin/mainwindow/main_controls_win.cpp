@@ -1,6 +1,8 @@
 // The main window's controls: the fourteen buttons and their actions, the three sliders, the
 // right-click menu request, the wheel and dropped files. The mouse is captured from a press to
 // its release, and the release goes to the element that took the press.
+#include <utility>
+
 #include "common/ansi_path_win.h"
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
@@ -287,6 +289,9 @@ void MainForm::OnButtonDown(UINT which, int x, int y, bool double_click) {
       break;
     case main_img:
     case skins_caption_img: {
+      // A click on the visualisation area (a press and release with no drag between) cycles
+      // its mode; a press there still drags the window.
+      vis_click_ = left && !shade_ && hit == main_img && vis::kVisArea.Contains({x, y});
       // A double-click on the title folds or unfolds the window; that press runs no hit
       // area of the strip it lands on.
       const bool toggled = double_click && hit == skins_caption_img;
@@ -322,6 +327,7 @@ void MainForm::OnDragMove(int x, int y) {
       break;
     case main_img:
     case skins_caption_img:
+      if (x != grab_.x || y != grab_.y) vis_click_ = false;
       if (moving_) DragWindow({x, y});
       break;
     default:
@@ -367,6 +373,7 @@ void MainForm::OnButtonUp(UINT which, int x, int y) {
           if (left) {
             moving_ = false;
             dock_ = main_logic::EndDrag(dock_);
+            if (std::exchange(vis_click_, false)) CycleVis();
             // On an inactive window the caption buttons are hidden: the release on the title
             // stands for their click.
             if (!El(caption_button1).visible) {

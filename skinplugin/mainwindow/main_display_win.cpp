@@ -2,6 +2,7 @@
 // exports change, the time digits, the pause blink and the scrolling title.
 #include "common/host_protocol.h"
 #include "common/text_codec_win.h"
+#include "skinplugin/base/plugin_config.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/time_mode.h"
 #include "skinplugin/mainwindow/window_caption.h"
@@ -392,6 +393,53 @@ void MainForm::SetBalance(int32_t balance) {
                                              lm::kSliderKnob.width, lm::kSliderKnob.height));
   SetLook(bal_pro, BalanceSheet(), layout::slider::BalanceRow(set->row));
   Tell(set->message, 0, set->lparam);
+}
+
+}  // namespace main_ui
+
+// ---- stream read-outs and the visualisation ----
+
+namespace main_ui {
+
+namespace {
+RECT AsRect(const skin::layout::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+void MainForm::SetStreamInfo(int32_t kbps, int32_t rate_hz, int32_t channels) {
+  if (!vis_.SetStreamInfo(kbps, rate_hz, channels)) return;
+  for (const skin::layout::Rect& r : {vis::kKbpsField, vis::kKhzField}) {
+    const RECT rect = AsRect(r);
+    InvalidateRect(hwnd(), &rect, FALSE);
+  }
+  if (kbps == 0 && rate_hz == 0) {
+    // Nothing plays: the area shows the skin's own picture again.
+    vis_.Clear();
+    const RECT area = AsRect(vis::kVisArea);
+    InvalidateRect(hwnd(), &area, FALSE);
+  }
+}
+
+void MainForm::SetVisSamples(const int16_t* samples, int32_t count) {
+  if (!samples || count <= 0 || vis_.mode() == vis::Mode::Off) return;
+  vis_.Feed(std::span<const int16_t>(samples, static_cast<size_t>(std::min(count, vis::kSamples))));
+  if (shade_) return;
+  if (HDC dc = GetDC(hwnd())) {
+    vis_.PaintFrame(dc);
+    ReleaseDC(hwnd(), dc);
+  }
+}
+
+int32_t MainForm::VisInterval() const {
+  const bool shows = vis_.mode() != vis::Mode::Off && !shade_ && IsWindowVisible(hwnd()) &&
+                     !IsIconic(hwnd());
+  return shows ? vis::kFrameMs : 0;
+}
+
+void MainForm::CycleVis() {
+  vis_.SetMode(vis::NextMode(vis_.mode()));
+  ini_.WriteInt(base::kMainSection, "vis_mode", vis::ModeValue(vis_.mode()));
+  const RECT area = AsRect(vis::kVisArea);
+  InvalidateRect(hwnd(), &area, FALSE);
 }
 
 }  // namespace main_ui

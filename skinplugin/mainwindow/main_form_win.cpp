@@ -109,10 +109,11 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
   if (ini_.PrepareForAccess()) {
     const auto keys =
-        ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj", "time_remaining"});
+        ini_.ReadInts(base::kMainSection, {"is_open_pl", "is_open_sj", "time_remaining", "vis_mode"});
     playlist_open_ = main_logic::PlaylistOpenKey(keys[0]);
     shuffle_ = main_logic::ShuffleKey(keys[1]);
     remaining_ = main_logic::RemainingTimeKey(keys[2]);
+    vis_.SetMode(vis::ModeKey(keys[3]));
   }
   dock_.docked = true;  // the playlist window starts below the main window
 }
@@ -181,6 +182,7 @@ bool MainForm::TellPath(UINT message, const std::string& path, LPARAM lparam) {
 
 void MainForm::LoadSkin(skin::SkinSource& source) {
   std::unique_ptr<skin::MainSkin> fresh = skin::LoadMainSkin(source, instance_);
+  vis_.LoadColours(source, instance_);
   std::unique_ptr<skin::MainSkin> old = std::move(skin_);
   skin_ = std::move(fresh);
   const bool first_showing = !IsWindowVisible(hwnd());
@@ -438,6 +440,7 @@ void MainForm::WriteKeys() const {
   ini_.WriteInt(base::kMainSection, "is_open_pl", playlist_open_ ? 1 : 0);
   ini_.WriteInt(base::kMainSection, "is_open_sj", shuffle_ ? 1 : 0);
   ini_.WriteInt(base::kMainSection, "time_remaining", remaining_ ? 1 : 0);
+  ini_.WriteInt(base::kMainSection, "vis_mode", vis::ModeValue(vis_.mode()));
   if (shown_once_) {
     ini_.WriteInt(base::kMoveSection, "wz_id", dock_.side);
     ini_.WriteInt(base::kMoveSection, "wz", dock_.offset);
@@ -621,6 +624,7 @@ void MainForm::Paint(HDC dc, const RECT& area) {
                  src.Width(), src.Height(), SRCCOPY);
     }
   }
+  if (!shade_) vis_.Paint(dc, sheet_dc, skin_->sheet(layout::SHEET_TEXT), area);
   // The sheet DC lets go of the sheet: a skin switch may free it.
   SelectObject(sheet_dc, sheet_original_);
 }

@@ -39,6 +39,7 @@
 #include "skinplugin/mainwindow/volume_balance.h"
 #include "skinplugin/skin/main_skin_win.h"
 #include "skinplugin/skin/skin_source_win.h"
+#include "skinplugin/vis/vis_panel_win.h"
 
 namespace main_ui {
 
@@ -153,6 +154,11 @@ class MainForm : public SkinnedWindow {
   void set_dock(const main_logic::DockState& dock) { dock_ = dock; }
 
   void Paint(HDC dc, const RECT& area) override;
+
+  // Stream read-outs and the visualisation (optional exports).
+  void SetStreamInfo(int32_t kbps, int32_t rate_hz, int32_t channels);
+  void SetVisSamples(const int16_t* samples, int32_t count);
+  int32_t VisInterval() const;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -352,6 +358,10 @@ class MainForm : public SkinnedWindow {
   // Cleared by the destructor: code that sent a message to the shell checks it before going
   // on, as the shell may free the plug-in while handling the message.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  vis::VisPanel vis_;
+  bool vis_click_ = false;  // a left press on the area that has not dragged (yet)
+  void CycleVis();
 };
 
 }  // namespace main_ui

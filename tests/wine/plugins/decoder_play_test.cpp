@@ -2,6 +2,7 @@
 // through a sound server's null sink (a real-time clock).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -459,3 +460,60 @@ TEST(DecoderNotice, DismissedAfterThePlugInIsFreed) {
 }
 
 }  // namespace
+
+// ---- the optional stream exports ----
+
+namespace {
+
+// The frequency of a tone in `s`, from the first to the last rising zero crossing (interpolated).
+double MeasuredHz(const std::vector<int16_t>& s, int rate) {
+  double first = -1, last = -1;
+  int periods = -1;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      const double t = (i - 1) + static_cast<double>(-s[i - 1]) / (s[i] - s[i - 1]);
+      if (first < 0) first = t;
+      last = t;
+      ++periods;
+    }
+  }
+  return periods > 0 ? periods * rate / (last - first) : 0;
+}
+
+}  // namespace
+
+// While the lame MP3 (128 kbit/s, 44.1 kHz, stereo) plays, the decoder reports what it is and
+// hands over the last 576 samples played: a 440 Hz tone, mixed to mono. Paused or stopped, it
+// hands over none, and stopped it reports nothing playing.
+TEST_F(DecoderPlay, StreamInfoAndTheSamplesPlayed) {
+  Decoder& d = Decoder::Get();
+  auto info = pt::Export<get_stream_info_fn>(d.lib, "get_stream_info");
+  auto samples = pt::Export<get_vis_samples_fn>(d.lib, "get_vis_samples");
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(samples, nullptr);
+  d.PlayFile(Mp3(L"SONARELLE_MP3_CBR"));
+  Sleep(800);
+  int32_t kbps = 0, rate = 0, channels = 0;
+  ASSERT_EQ(info(&kbps, &rate, &channels), 1);
+  EXPECT_EQ(kbps, 128);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(channels, 2);
+  std::vector<int16_t> s(576);
+  for (int frame = 0; frame < 5; ++frame) {
+    ASSERT_EQ(samples(s.data(), 576), 576);
+    EXPECT_NEAR(MeasuredHz(s, 44100), 440.0, 440.0 * 0.03) << "frame " << frame;
+    // The tone is at half of full scale (-6 dB); lame keeps its level within a few per cent.
+    const int16_t peak = *std::max_element(s.begin(), s.end());
+    EXPECT_GT(peak, 13000);
+    EXPECT_LT(peak, 19000);
+    Sleep(40);
+  }
+  EXPECT_EQ(samples(s.data(), 100), 100) << "fewer asked, fewer given";
+  d.Pause();
+  EXPECT_EQ(samples(s.data(), 576), 0) << "samples while paused";
+  d.Stop();
+  kbps = rate = channels = -7;
+  EXPECT_EQ(info(&kbps, &rate, &channels), 0);
+  EXPECT_EQ(kbps, -7) << "written while nothing plays";
+  EXPECT_EQ(samples(s.data(), 576), 0);
+}

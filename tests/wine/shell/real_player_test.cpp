@@ -6,7 +6,10 @@
 //   "Sonarelle Tests"). Without them the tests are skipped.
 // The buttons and the position bar are clicked with SendInput; what plays is read from the skin's
 // digits and position knob on the screen (a probe skin of solid colours) and from the tool's file.
+#include <array>
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -235,6 +238,173 @@ TEST_F(RealPlayer, MillionChunkWavLeavesTheWindowAnswering) {
   EXPECT_LT(worst, 500u) << "the host window stalled";
   printf("WM_NULL: %d of %d answers at 100 ms or more, worst %llu ms\n", late.load(), pings.load(),
          static_cast<unsigned long long>(worst.load()));
+
+// ---- stream read-outs and the visualisation ----
+
+// text.bmp of the probe: each digit's 5 x 6 cell (second row) and the letter H (first row) in a
+// solid colour of its own; the read-outs are read off the screen by these colours.
+constexpr uint32_t TextDigitColour(int d) { return wt::Rgb(250 - 9 * d, 30 + 20 * d, 101 + d); }
+constexpr uint32_t kTextH = wt::Rgb(3, 250, 251);
+// Where the fields' characters sit in the main window: kbps 3 x 5 px at (111, 43), kHz 2 x 5 px at
+// (156, 43); the analyser is 75 x 16 at (24, 43).
+constexpr int kKbpsLeft = 111, kKhzLeft = 156, kFieldTop = 43;
+constexpr int kVisLeft = 24, kVisTop = 43, kVisW = 75, kVisH = 16;
+// viscolor.txt of the probe, written the way skins write it (comments after the numbers).
+constexpr uint32_t kVisBack = wt::Rgb(1, 2, 3), kVisDots = wt::Rgb(4, 5, 6);
+constexpr uint32_t VisBar(int row) { return wt::Rgb(200, 10 * row + 5, 77); }
+constexpr uint32_t VisScope(int i) { return wt::Rgb(10, 250 - 20 * i, 240); }
+constexpr uint32_t kVisPeak = wt::Rgb(255, 0, 255);
+
+std::string RgbLine(uint32_t c) {
+  return std::to_string(c >> 16 & 255) + "," + std::to_string(c >> 8 & 255) + "," +
+         std::to_string(c & 255);
+}
+
+// A mono 16-bit WAV of a sine of `hz` at `rate`, half of full scale.
+std::string ToneWav(double hz, int rate, double seconds) {
+  const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+  std::string pcm(frames * 2, '\0');
+  for (uint32_t i = 0; i < frames; ++i) {
+    const int16_t v = static_cast<int16_t>(16000 * std::sin(2 * 3.14159265358979 * hz * i / rate));
+    pcm[2 * i] = static_cast<char>(v & 255);
+    pcm[2 * i + 1] = static_cast<char>((v >> 8) & 255);
+  }
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  return "RIFF" + u32(36 + static_cast<uint32_t>(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) +
+         u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
+         u32(static_cast<uint32_t>(pcm.size())) + pcm;
+}
+
+class StreamReadouts : public RealPlayer {
+ protected:
+  void SetUp() override {
+    RealPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    wt::Picture text;
+    text.width = 155;
+    text.height = 18;
+    for (int y = 0; y < text.height; ++y)
+      for (int x = 0; x < text.width; ++x) {
+        uint32_t c = wt::Rgb(0, 0, 0);
+        if (y >= 6 && y < 12 && x < 50) c = TextDigitColour(x / 5);
+        if (y < 6 && x >= 35 && x < 40) c = kTextH;
+        text.pixels.push_back(c);
+      }
+    ASSERT_TRUE(wt::SaveBmp24(text, folder_.Path(L"skins\\Probe\\text.bmp")));
+    std::string vis = RgbLine(kVisBack) + " // background\r\n" + RgbLine(kVisDots) + ", // dots\r\n";
+    for (int r = 0; r < 16; ++r) vis += RgbLine(VisBar(r)) + "\r\n";
+    for (int i = 0; i < 5; ++i) vis += RgbLine(VisScope(i)) + "\t// scope\r\n";
+    vis += RgbLine(kVisPeak);  // no line end after the last line
+    ASSERT_TRUE(wt::WriteBytes(folder_.Path(L"skins\\Probe\\viscolor.txt"), vis));
+  }
+
+  // The characters a field shows ('?' for a place that is no glyph of the probe's).
+  static std::string Field(const wt::Picture& pic, int left, int places) {
+    std::string out;
+    if (pic.Empty()) return out;
+    for (int i = 0; i < places; ++i) {
+      const uint32_t c = pic.At(left + 5 * i + 2, kFieldTop + 3);
+      char ch = '?';
+      for (int d = 0; d < 10; ++d)
+        if (c == TextDigitColour(d)) ch = static_cast<char>('0' + d);
+      if (c == kTextH) ch = 'H';
+      out += ch;
+    }
+    return out;
+  }
+  bool Readouts(const std::string& kbps, const std::string& khz) {
+    const wt::Picture pic = Screen();
+    return Field(pic, kKbpsLeft, 3) == kbps && Field(pic, kKhzLeft, 2) == khz;
+  }
+
+  struct VisLook {
+    std::array<int, kVisW> bar{};  // pixels of bar colours per column
+    int peaks = 0, scope = 0, back = 0;
+  };
+  static VisLook Vis(const wt::Picture& pic) {
+    VisLook v;
+    if (pic.Empty()) return v;
+    for (int x = 0; x < kVisW; ++x)
+      for (int y = 0; y < kVisH; ++y) {
+        const uint32_t c = pic.At(kVisLeft + x, kVisTop + y);
+        for (int r = 0; r < 16; ++r)
+          if (c == VisBar(r)) ++v.bar[x];
+        for (int i = 0; i < 5; ++i)
+          if (c == VisScope(i)) ++v.scope;
+        if (c == kVisPeak) ++v.peaks;
+        if (c == kVisBack || c == kVisDots) ++v.back;
+      }
+    return v;
+  }
+};
+
+// The WAV (44.1 kHz, 16-bit stereo: 1411.2 kbit/s, shown in hundreds as "14H") and then the
+// lame MP3 (128 kbit/s, 44.1 kHz) read what they are in the skin's text.bmp characters.
+TEST_F(StreamReadouts, KbpsAndKhzReadWhatTheFileIs) {
+  StartPlayer();
+  Insert({wav_, mp3_});
+  Click(kPlay);
+  EXPECT_TRUE(wt::WaitUntil([&] { return Readouts("14H", "44"); }, 5000, 50))
+      << "WAV: kbps " << Field(Screen(), kKbpsLeft, 3) << " kHz " << Field(Screen(), kKhzLeft, 2);
+  EXPECT_TRUE(wt::WaitUntil([&] { return Readouts("128", "44"); }, 12000, 50))
+      << "MP3: kbps " << Field(Screen(), kKbpsLeft, 3) << " kHz " << Field(Screen(), kKhzLeft, 2);
+  const wt::Picture shot = Screen();
+  if (!build_paths::Shots().empty() && !shot.Empty())
+    wt::SaveBmp24(shot, build_paths::Shots() + L"player-readouts.bmp");
+  EndPlayer();
+}
+
+// A 3 kHz tone: the analyser's tallest column is where 3 kHz falls on its scale (columns
+// log-spaced from 40 Hz to 16 kHz: 74 * ln(3000 / 40) / ln(400) = 53.3), the columns far from
+// it stay low, the peaks show; a click turns it into the oscilloscope, another click off, and
+// the INI keeps the choice. The mono 44.1 kHz 16-bit file reads 705 kbit/s.
+TEST_F(StreamReadouts, AnalyserPeaksAtTheTonesColumnAndClicksCycleTheModes) {
+  ASSERT_TRUE(wt::WriteBytes(folder_.Path(L"Music\\Tone3k.wav"), ToneWav(3000, 44100, 8)));
+  StartPlayer();
+  Insert({BaseAnsi() + "Music\\Tone3k.wav"});
+  Click(kPlay);
+  ASSERT_TRUE(wt::WaitUntil([&] { return Readouts("705", "44"); }, 5000, 50))
+      << "kbps " << Field(Screen(), kKbpsLeft, 3) << " kHz " << Field(Screen(), kKhzLeft, 2);
+  int frames = 0, at_column = 0;
+  std::map<int, int> tallest;
+  VisLook last;
+  wt::WaitUntil([&] {
+    const VisLook v = Vis(Screen());
+    const int top = static_cast<int>(std::max_element(v.bar.begin(), v.bar.end()) - v.bar.begin());
+    if (v.bar[top] < 4) return false;
+    ++frames;
+    ++tallest[top];
+    if (std::abs(top - 53) <= 1) ++at_column;
+    last = v;
+    return frames >= 10;
+  }, 8000, 60);
+  ASSERT_GE(frames, 10) << "the analyser showed no bars";
+  std::ostringstream seen;
+  for (auto [col, n] : tallest) seen << col << "x" << n << " ";
+  EXPECT_GE(at_column, 9) << "tallest columns seen: " << seen.str();
+  const int top_bar = *std::max_element(last.bar.begin(), last.bar.end());
+  for (int x = 0; x < kVisW; ++x)
+    if (std::abs(x - 53) > 8) EXPECT_LE(last.bar[x] * 2, top_bar) << "column " << x;
+  EXPECT_GT(last.peaks, 0) << "no peaks drawn";
+  EXPECT_GT(last.back, 0) << "no background in viscolor.txt's first colour";
+  const wt::Picture shot = Screen();
+  if (!build_paths::Shots().empty() && !shot.Empty())
+    wt::SaveBmp24(shot, build_paths::Shots() + L"player-analyser.bmp");
+
+  const POINT vis{kVisLeft + 37, kVisTop + 8};
+  Click(vis);
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    const VisLook v = Vis(Screen());
+    return v.scope > 30 && *std::max_element(v.bar.begin(), v.bar.end()) == 0;
+  }, 3000, 50)) << "no oscilloscope after a click";
+  EXPECT_EQ(IniValue("SKINS MAINFORM", "vis_mode"), "1");
+  Click(vis);
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    const VisLook v = Vis(Screen());
+    return v.scope == 0 && v.peaks == 0 && *std::max_element(v.bar.begin(), v.bar.end()) == 0;
+  }, 3000, 50)) << "the area still draws after the second click";
+  EXPECT_EQ(IniValue("SKINS MAINFORM", "vis_mode"), "2");
   EndPlayer();
 }
 
