@@ -238,6 +238,8 @@ TEST_F(RealPlayer, MillionChunkWavLeavesTheWindowAnswering) {
   EXPECT_LT(worst, 500u) << "the host window stalled";
   printf("WM_NULL: %d of %d answers at 100 ms or more, worst %llu ms\n", late.load(), pings.load(),
          static_cast<unsigned long long>(worst.load()));
+  EndPlayer();
+}
 
 // ---- stream read-outs and the visualisation ----
 
