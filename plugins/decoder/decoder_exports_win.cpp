@@ -139,7 +139,10 @@ void TellShellTrackEnded();
 
 void StartStreamWhenReady() {
   Decoder& d = D();
-  if (!d.radio.Active() || d.player.State() != PlayState::Idle) return;
+  // A song that just ended leaves the player Ended (its device kept for a moment): a station
+  // opened then starts as from Idle.
+  const PlayState state = d.player.State();
+  if (!d.radio.Active() || (state != PlayState::Idle && state != PlayState::Ended)) return;
   std::unique_ptr<quor::PcmSource> src = d.radio.TakeSource(&d.facts);
   if (!src) return;
   d.player.SetEndCallback(TellShellTrackEnded);

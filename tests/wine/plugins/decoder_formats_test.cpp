@@ -177,7 +177,7 @@ TEST_F(DecoderFormats, FileInformation) {
   if (box) wt::PressButton(box, IDOK);
   if (box) shown.join(); else shown.detach();
   ASSERT_NE(box, nullptr);
-  for (const wchar_t* part : {L"Format: FLAC", L"Rate: 48000 Hz", L"Channels: 2", L"Length: 000:05",
+  for (const wchar_t* part : {L"Format: FLAC", L"Rate: 48000 Hz", L"Channels: 2", L"Length: 0:05",
                               L"Artist: Sonarelle Tests"})
     EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << wt::WideToAnsi(text);
   EXPECT_NE(text.find(wt::Utf8ToWide("Title: \xE5\xA4\x9C\xE6\x9B\xB2")), std::wstring::npos);
