@@ -10,7 +10,8 @@
 
 namespace shell {
 
-inline constexpr UINT_PTR kVisTimerId = 3;
+// The host window's timers: 1 and 2 the polls, 3 the recheck after a track's end.
+inline constexpr UINT_PTR kVisTimerId = 4;
 
 class VisFeed {
  public:
