@@ -12,18 +12,7 @@ namespace {
 
 constexpr uint64_t kMaxSharedList = 64u << 20;
 
-std::string WideToUtf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-  return s;
-}
-
-std::string AnsiToUtf8(const std::string& s) { return WideToUtf8(codec::AnsiToWide(s)); }
+std::string AnsiToUtf8(const std::string& s) { return codec::WideToUtf8(codec::AnsiToWide(s)); }
 
 std::optional<std::string> ReadWhole(const std::wstring& path) {
   const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -47,7 +36,7 @@ std::optional<std::string> ReadWhole(const std::wstring& path) {
 std::optional<playlist_logic::EntryLists> ReadSharedListAt(const std::wstring& path) {
   const std::optional<std::string> bytes = ReadWhole(path);
   if (!bytes) return std::nullopt;
-  const std::string utf8_path = WideToUtf8(path);
+  const std::string utf8_path = codec::WideToUtf8(path);
   const lf::ListKind kind = lf::KindOfName(utf8_path);
   const lf::Encoding encoding = lf::DetectEncoding(*bytes, kind);
   const std::string text = encoding == lf::Encoding::Ansi ? AnsiToUtf8(*bytes)
@@ -58,7 +47,7 @@ std::optional<playlist_logic::EntryLists> ReadSharedListAt(const std::wstring& p
 }
 
 bool WriteSharedListAt(const std::wstring& path, const playlist_logic::EntryLists& lists) {
-  const lf::ListKind kind = lf::KindOfName(WideToUtf8(path));
+  const lf::ListKind kind = lf::KindOfName(codec::WideToUtf8(path));
   const std::vector<lf::Entry> entries = playlist_logic::SharedEntriesOf(lists, AnsiToUtf8);
   std::string bytes;
   if (kind == lf::ListKind::Pls) bytes = lf::WritePls(entries);
