@@ -18,6 +18,11 @@ inline constexpr const char kToolSignature[] = "QUOR TOOL LIB";
 // Decoders that never post it are polled as before.
 inline constexpr const char kTrackEndedMessageName[] = "Sonarelle.TrackEnded";
 
+// Registered message a skin posts to the host window whenever its equaliser changes (wParam 0,
+// lParam 0): the shell reads the state with the skin's get_eq and hands it to the current
+// decoder's set_eq. It does the same on its own after a decoder is loaded.
+inline constexpr const char kEqualiserChangedMessageName[] = "Sonarelle.EqualiserChanged";
+
 // Tray notification icons report through this message.
 inline constexpr uint32_t kTrayMessage = 0x0468;
 

@@ -95,4 +95,17 @@ using set_stream_info_fn = void(PLUGIN_CALL*)(int32_t kbps, int32_t rate_hz, int
 // Skin: one frame of samples (mono, 16-bit, oldest first; the buffer is the caller's).
 using set_vis_samples_fn = void(PLUGIN_CALL*)(const int16_t* samples, int32_t count);
 
+// ---- optional equaliser (a plug-in may lack them; the shell then does without) ----
+// Eleven gains in tenths of a decibel, -120 ... 120: [0] the preamp, [1..10] the bands centred
+// on 60, 170, 310, 600 Hz, 1, 3, 6, 12, 14 and 16 kHz.
+// Skin: writes the equaliser's eleven gains into the caller's `gains` and returns 1 while it is
+// on (0: off; the gains are written all the same).
+using get_eq_fn = abi_bool(PLUGIN_CALL*)(int32_t* gains);
+// Decoder: shapes the sound with these gains from now on while `on` (low byte) is set, and
+// leaves it untouched otherwise. `gains` is the caller's, eleven values as above.
+using set_eq_fn = void(PLUGIN_CALL*)(abi_bool_arg on, const int32_t* gains);
+
 }  // extern "C"
+
+inline constexpr int kEqGainCount = 11;  // preamp + ten bands
+inline constexpr int kEqGainLimit = 120; // tenths of a decibel either way
