@@ -154,6 +154,8 @@ TEST_F(DecoderRadio, HostileStationsEndWithAMessage) {
     HWND box = pt::WaitForOwnDialog(row.message, 15000);
     ASSERT_NE(box, nullptr);
     wt::PressButton(box, IDOK);
+    // Until the box is gone the notice is still up, and the next row's message would be dropped.
+    ASSERT_TRUE(wt::WaitUntil([&] { return !IsWindow(box); }, 10000, 20));
     const size_t after = Requests("/loop-a.mp3").size() + Requests("/loop-b.mp3").size() +
                          Requests("/lying.mp3").size();
     EXPECT_LE(after - before, row.most);
