@@ -14,6 +14,7 @@
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
+#include "shell/core/host_timers.h"
 #include "shell/core/ini_source.h"
 #include "shell/core/menus_win.h"
 #include "shell/core/modal_win.h"
@@ -217,8 +218,6 @@ class Tquorplayer : public HostState {
 inline constexpr UINT WM_APP_DIR_CHANGE = WM_APP + 1;  // wParam: DirChangeId
 enum DirChangeId : WPARAM { kDirChange = 1, kDirChange2, kDirChange3, kDirChange4 };
 inline constexpr UINT WM_APP_DIS_MENU = WM_APP + 2;    // pop up disMenu1 at the cursor
-inline constexpr UINT_PTR kTimer1Id = 1;
-inline constexpr UINT_PTR kTimer2Id = 2;
 inline constexpr UINT kTimer2IntervalMs = 1000;
 
 }  // namespace shell

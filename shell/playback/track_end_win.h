@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/core/host_timers.h"
+
 namespace shell {
 
 // The registered message's number (registered once per process).
@@ -12,7 +14,6 @@ UINT TrackEndedMessage();
 
 // The second poll after an end: the skin ignores the one update that follows a seek, and a seek
 // to the end is followed by the end at once.
-inline constexpr UINT_PTR kEndRecheckTimerId = 3;
 inline constexpr UINT kEndRecheckMs = 150;
 
 }  // namespace shell

@@ -6,12 +6,10 @@
 
 #include <cstdint>
 
+#include "shell/core/host_timers.h"
 #include "shell/plugins/stream_calls_win.h"
 
 namespace shell {
-
-// The host window's timers: 1 and 2 the polls, 3 the recheck after a track's end.
-inline constexpr UINT_PTR kVisTimerId = 4;
 
 class VisFeed {
  public:
