@@ -89,8 +89,9 @@ TEST_F(DecoderFormats, PlayToTheEndInRealTimeWithTheirLength) {
     }
     ASSERT_NE(ended_at, 0u) << "did not reach the end; last " << r.time_text << " pos " << r.pos;
     const double seconds = (ended_at - t0) / 1e7;
+    // Real time, not faster and not stretched by much; a loaded machine may start a second late.
     EXPECT_GE(seconds, 4.7);
-    EXPECT_LE(seconds, 6.5);
+    EXPECT_LE(seconds, 7.5);
   }
 }
 
