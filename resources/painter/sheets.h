@@ -24,6 +24,10 @@ Image PaintPledit();
 // PLEDIT.TXT: the playlist colours, lines ending in CR LF except the last.
 std::string PleditText();
 
+// The equaliser window's sheets.
+Image PaintEqmain();
+Image PaintEqEx();
+
 // Entries no code reads, kept so the built-in set is complete.
 Image PaintPlaceholder();
 std::string ViscolorText();
