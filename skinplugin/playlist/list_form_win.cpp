@@ -568,6 +568,9 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
       OnKey(wparam);
       return 0;
+    case WM_SYSKEYDOWN:
+      if (main_.EqualiserKey(wparam)) return 0;
+      break;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -754,6 +757,7 @@ void ListForm::OnMouseMove(int x, int y) {
       }
       main_.set_dock(dock);
       SetWindowPos(hwnd(), nullptr, snap.at.x, snap.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      main_.FollowEqualiser();
       break;
     }
     case Drag::Resize: {
