@@ -34,5 +34,8 @@ std::string ViscolorText();
 
 // Shared by the title bar sheet and the main window: the caption band in either look.
 void TitleBand(Image& img, Rect r, bool active);
+// One 9 x 9 caption button at (x, y); `faint` for an inactive caption.
+enum CaptionButton { CB_MENU, CB_MIN, CB_SHADE, CB_CLOSE };
+void CaptionButtonLook(Image& img, CaptionButton which, int x, int y, bool pressed, bool faint);
 
 }  // namespace painter

@@ -16,26 +16,8 @@ namespace sp = equaliser::sprites;
 
 constexpr std::string_view kTitle = "EQUALISER";
 
-// A 9 x 9 caption button: a fold bar (shade) or a cross (close).
 void SmallButton(Image& img, int x, int y, bool close, bool pressed) {
-  const Rect r{x, y, x + 9, y + 9};
-  StrokeRect(img, r, kOutline);
-  const Rect face{x + 1, y + 1, x + 8, y + 8};
-  if (pressed) {
-    FillRect(img, face, kAccentDeep);
-  } else {
-    FillVGradient(img, face, kFaceTop, kFaceBottom);
-    HLine(img, face.left, face.right, face.top, kFaceLight);
-  }
-  const Rgba ink = pressed ? kWhite : kSymbol;
-  if (close) {
-    for (int i = 0; i < 4; ++i) {
-      img.Set(x + 2 + i, y + 2 + i, ink);
-      img.Set(x + 5 - i, y + 2 + i, ink);
-    }
-  } else {
-    StrokeRect(img, {x + 2, y + 2, x + 6, y + 4}, ink);
-  }
+  CaptionButtonLook(img, close ? CB_CLOSE : CB_SHADE, x, y, pressed, false);
 }
 
 void Caption(Image& img, Rect r, bool active) {
@@ -91,13 +73,13 @@ Image PaintEqmain() {
   for (int i = 0; i < sp::kSliders; ++i) {
     const Rect s = sp::SliderPlace(i);
     const std::string_view label = i == 0 ? "PRE" : bands[i - 1];
-    EngraveLabel(img, label, s.left + (s.Width() - LabelWidth(label)) / 2, s.bottom + 4);
+    DrawLabel(img, label, s.left + (s.Width() - LabelWidth(label)) / 2, s.bottom + 5, kSymbolDim);
   }
   // The scale between the preamp and the bands: +12, 0 and -12 dB.
   const Rect first = sp::SliderPlace(1);
-  EngraveLabel(img, "+12", 44, first.top + 3);
-  EngraveLabel(img, "0", 52, first.top + 28);
-  EngraveLabel(img, "-12", 44, first.top + 53);
+  DrawLabel(img, "+12", 46, first.top + 3, kSymbolDim);
+  DrawLabel(img, "0", 54, first.top + 28, kSymbolDim);
+  DrawLabel(img, "-12", 46, first.top + 53, kSymbolDim);
   for (int i = 0; i < 3; ++i) HLine(img, 62, 72, first.top + 5 + i * 25, kSymbolFaint);
 
   Caption(img, sp::RectOf(sp::TITLE_ACTIVE), true);

@@ -44,11 +44,7 @@ enum MainId {
   MAIN_COUNT
 };
 
-struct MainPiece {
-  MainId id;
-  const char* name;
-  Rect rect;
-};
+using MainPiece = skin::layout::Piece<MainId>;
 
 inline constexpr std::array<MainPiece, MAIN_COUNT> kMainPieces{{
     {BACKGROUND, "background", {0, 0, 275, 116}},
@@ -96,11 +92,7 @@ enum ExId {
   EX_COUNT
 };
 
-struct ExPiece {
-  ExId id;
-  const char* name;
-  Rect rect;
-};
+using ExPiece = skin::layout::Piece<ExId>;
 
 inline constexpr std::array<ExPiece, EX_COUNT> kExPieces{{
     {SHADE_ACTIVE, "shade active", {0, 0, 275, 14}},
@@ -126,11 +118,7 @@ enum PlaceId {
   PLACE_COUNT
 };
 
-struct Spot {
-  PlaceId id;
-  const char* name;
-  Placement at;
-};
+using Spot = skin::layout::Spot<PlaceId>;
 
 inline constexpr std::array<Spot, PLACE_COUNT> kPlaces{{
     {TITLE, "title", {0, 0, 275, 14}},

@@ -192,6 +192,7 @@ void ListForm::LayOut() {
   size_ = pl::SizeOf(tiles_);
   const pl::Size s = WindowSize();
   SetWindowPos(hwnd(), nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main_.FollowEqualiser();  // docked below this window, it stays against the new edge
   thumb_offset_ = std::clamp(thumb_offset_, 0, std::max(0, pl::ScrollTrack(size_).Height() - 18));
   UpdateElements();
   ScrollTo(top_row_);

@@ -283,15 +283,76 @@ TEST_F(Equaliser, KeepsItsPlaceLooksAndValuesInTheIniFile) {
   EXPECT_EQ(on, 1);
 }
 
+// A file the per-file store names gets its settings when it starts playing, while AUTO is on.
+TEST_F(Equaliser, AutoAppliesTheStoredSettingsOfTheFileThatStartsPlaying) {
+  const std::wstring ini = IniPath();
+  const std::wstring store = ini.substr(0, ini.find_last_of(L"\\/") + 1) + L"equaliser_auto.txt";
+  std::string line = "-30 90 0 0 0 0 0 0 0 0 -40\tC:\\Music\\Night.mp3\r\n";
+  HANDLE f = CreateFileW(store.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &wrote, nullptr);
+  CloseHandle(f);
+  CreateAndLoad(L"");
+  CallInt("open_and_close_list", 0);
+  AltG(MainWindow());
+  const char* name = "";
+  const char* other = "";
+  auto started = [&](const char* path) {
+    lib().Export<get_dis_name_fn>("get_dis_name")(path, &name, &other);
+    Pump();
+  };
+  started("c:\\music\\night.mp3");  // AUTO off: nothing changes
+  EXPECT_EQ(Gains()[1], 0);
+  ClickAt(OnScreen(EqWindow(), {56, 24}));  // AUTO
+  EXPECT_TRUE(EqState() & 16);
+  host().Clear();
+  started("c:\\music\\night.mp3");
+  EXPECT_EQ(Gains(), (std::vector<int32_t>{-30, 90, 0, 0, 0, 0, 0, 0, 0, 0, -40}));
+  EXPECT_GE(ChangeMessages(), 1u);
+  started("C:\\Music\\other.mp3");  // a file the store does not name keeps what is set
+  EXPECT_EQ(Gains()[1], 90);
+  lib().Free();
+  DeleteFileW(store.c_str());
+}
+
+TEST_F(Equaliser, ShadeFoldsItIntoTheStripOfEqEx) {
+  MadeSkin skin = MakeSkin(6);
+  SheetPicture ex{275, 56, std::vector<uint32_t>(275 * 56, 0)};
+  auto fill = [&](Rect r, uint32_t base) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ex.pixels[y * 275 + x] = base | (x & 0xFF) << 8 | (y - r.top);
+  };
+  fill({0, 0, 275, 14}, 0x400000);   // strip, active
+  fill({0, 15, 275, 29}, 0x800000);  // strip, inactive
+  skin.files["eq_ex.bmp"] = BmpFile(ex);
+  CreateAndLoad(SkinFolder(skin, L"shadeskin"));
+  CallInt("open_and_close_list", 0);
+  AltG(MainWindow());
+  DoubleClickAt(OnScreen(EqWindow(), {120, 6}));
+  SetForegroundWindow(MainWindow());
+  Pump(100);
+  const RECT r = Bounds(EqWindow());
+  EXPECT_EQ(r.right - r.left, 275);
+  EXPECT_EQ(r.bottom - r.top, 14);
+  EXPECT_TRUE(EqState() & 2);
+  std::string where;
+  EXPECT_EQ(DifferingPixels(wt::CaptureWindow(EqWindow()), {0, 0, 275, 14}, ex, {0, 15, 275, 29}, &where), 0)
+      << where;
+  // Its button unfolds it.
+  ClickAt(OnScreen(EqWindow(), {258, 7}));
+  EXPECT_EQ(Bounds(EqWindow()).bottom - Bounds(EqWindow()).top, 116);
+}
+
 void Save(const wt::Picture& picture, const wchar_t* name) {
   ASSERT_FALSE(picture.Empty());
   if (ShotsFolder().empty()) return;
   EXPECT_TRUE(wt::SaveBmp24(picture, ShotsFolder() + name));
 }
 
-class Pictures : public Equaliser {};
+class EqualiserPictures : public Equaliser {};
 
-TEST_F(Pictures, TheEqualiserWindowWithTheBuiltInAndAMadeSkin) {
+TEST_F(EqualiserPictures, TheEqualiserWindowWithTheBuiltInAndAMadeSkin) {
   CreateAndLoad(L"");
   AltG(MainWindow());
   ASSERT_TRUE(EqShown());
@@ -307,8 +368,9 @@ TEST_F(Pictures, TheEqualiserWindowWithTheBuiltInAndAMadeSkin) {
        L"equaliser-builtin.bmp");
   lib().Free();
   Pump();
+  DeleteFileW(IniPath().c_str());  // the made skin's picture starts from the first place
   LoadMadeSkin();
-  Pump(100);
+  AltG(MainWindow());
   main = Bounds(MainWindow());
   eq = Bounds(EqWindow());
   Save(wt::CaptureScreen({std::min(main.left, eq.left), std::min(main.top, eq.top),
