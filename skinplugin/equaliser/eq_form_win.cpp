@@ -119,10 +119,13 @@ void EqForm::ReadSettings() {
                                             kBandKeys[4], kBandKeys[5], kBandKeys[6], kBandKeys[7],
                                             kBandKeys[8], kBandKeys[9], kBandKeys[10]});
   for (int i = 0; i < kGainCount; ++i) state_.gains[i] = equaliser::ClampGain(g[i].value_or(0));
+  for (const auto& value : v) touched_ = touched_ || value.has_value();
+  for (const auto& value : g) touched_ = touched_ || value.has_value();
 }
 
 void EqForm::WriteSettings() const {
-  if (!hwnd()) return;
+  // A player whose equaliser was never used keeps its INI file as it was.
+  if (!hwnd() || !touched_) return;
   ini_.PrepareForAccess();
   // A window never shown is still where it was made, off screen: no place of the user's.
   if (placed_ && at_known_) {
@@ -187,6 +190,7 @@ bool EqForm::EqualiserShown() const { return shown_; }
 
 void EqForm::ShowEqualiser(bool show) {
   shown_ = show;
+  touched_ = true;
   if (!placed_) return;
   if (show) {
     PlaceFirstTime();
@@ -243,6 +247,7 @@ void EqForm::SetOn(bool on) {
 }
 
 void EqForm::Changed() {
+  touched_ = true;
   static const UINT message = RegisterWindowMessageA(host::kEqualiserChangedMessageName);
   if (const HWND host_window = FindWindowA(host::kHostClassName, nullptr))
     PostMessageA(host_window, message, 0, 0);
@@ -426,6 +431,7 @@ void EqForm::OnButtonUp(int x, int y) {
       break;
     case Press::Auto:
       state_.auto_load = !state_.auto_load;
+      touched_ = true;
       Invalidate();
       break;
     case Press::Presets:

@@ -122,6 +122,7 @@ class EqForm : public main_ui::SkinnedWindow, public main_logic::EqualiserLink {
   bool placed_ = false;
   bool shade_ = false;
   bool active_ = false;
+  bool touched_ = false;  // the INI had the section, or the user used the window
   POINT at_{0, 0};
   bool at_known_ = false;  // read from the INI, or placed once
   EqDock dock_;

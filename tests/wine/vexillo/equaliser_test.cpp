@@ -262,6 +262,11 @@ TEST_F(Equaliser, AClassicEqfFileDroppedOnTheWindowLoadsAndShows) {
 }
 
 TEST_F(Equaliser, KeepsItsPlaceLooksAndValuesInTheIniFile) {
+  // A run that never used the equaliser writes nothing of it.
+  CreateAndLoad(L"");
+  lib().Free();
+  Pump();
+  EXPECT_FALSE(wt::IniValue(IniPath(), "SKINS EQFORM", "visible"));
   CreateAndLoad(L"");
   CallInt("open_and_close_list", 0);
   AltG(MainWindow());
