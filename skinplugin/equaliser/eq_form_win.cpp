@@ -248,9 +248,8 @@ void EqForm::SetOn(bool on) {
 
 void EqForm::Changed() {
   touched_ = true;
-  static const UINT message = RegisterWindowMessageA(host::kEqualiserChangedMessageName);
   if (const HWND host_window = FindWindowA(host::kHostClassName, nullptr))
-    PostMessageA(host_window, message, 0, 0);
+    PostMessageA(host_window, changed_message_, 0, 0);
 }
 
 void EqForm::ToggleShade() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/host_protocol.h"
 #include "skinplugin/base/ini_file_win.h"
 #include "skinplugin/equaliser/eq_auto_store.h"
 #include "skinplugin/equaliser/eq_docking.h"
@@ -105,9 +106,9 @@ class EqForm : public main_ui::SkinnedWindow, public main_logic::EqualiserLink {
   bool LoadEqfFile(const std::wstring& path);
   bool SaveEqfFile(const std::wstring& path) const;
   std::optional<std::string> AskName(const std::wstring& title) const;
-  std::string PlayingPath() const;
 
   HINSTANCE instance_;
+  const UINT changed_message_ = RegisterWindowMessageA(host::kEqualiserChangedMessageName);
   base::IniFile ini_;
   HWND main_;
   HWND playlist_;

@@ -123,8 +123,6 @@ void EqForm::SaveAutoStore() const {
   playlist_ui::ReplaceFile(FileBesideIni(kAutoFile), auto_store_.Serialize());
 }
 
-std::string EqForm::PlayingPath() const { return playing_; }
-
 bool EqForm::LoadEqfFile(const std::wstring& path) {
   const auto bytes = ReadSmallFile(path);
   if (!bytes) return false;

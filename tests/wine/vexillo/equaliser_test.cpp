@@ -2,6 +2,9 @@
 // hidden by the main window's eq button and Alt+G, docked below the main window and carried
 // along when the main window is dragged, its sliders driven by the real pointer, a classic
 // .eqf file loaded, its values kept in the INI file.
+#include <atomic>
+#include <thread>
+
 #include "common/host_protocol.h"
 #include "skinplugin/equaliser/eq_form_win.h"
 #include "tests/wine/vexillo/main_window_fixture_win.h"
@@ -347,6 +350,93 @@ TEST_F(Equaliser, ShadeFoldsItIntoTheStripOfEqEx) {
   // Its button unfolds it.
   ClickAt(OnScreen(EqWindow(), {258, 7}));
   EXPECT_EQ(Bounds(EqWindow()).bottom - Bounds(EqWindow()).top, 116);
+}
+
+// Waits (polling, the machine is loaded) for a visible window of this process of `class_name`.
+HWND WaitForOwnWindow(const wchar_t* class_name, DWORD timeout_ms = 5000) {
+  const DWORD end = GetTickCount() + timeout_ms;
+  do {
+    for (HWND w : wt::TopWindows(GetCurrentProcessId(), class_name))
+      if (IsWindowVisible(w)) return w;
+    Sleep(20);
+  } while (GetTickCount() < end);
+  return nullptr;
+}
+
+void Keys(std::initializer_list<WORD> keys) {
+  for (WORD k : keys) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = k;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+    Sleep(60);
+  }
+}
+
+// The PRESETS menu, driven by keys from a second thread while this one sits in the menu's
+// loop: Save > Preset... names a preset, which goes into the library file beside the INI file
+// after the built-in set; Reset to flat (the menu's last item) flattens the sliders.
+TEST_F(Equaliser, ThePresetsMenuSavesANamedPresetAndResetsToFlat) {
+  const std::wstring ini = IniPath();
+  const std::wstring library = ini.substr(0, ini.find_last_of(L"\\/") + 1) + L"equaliser.q1";
+  DeleteFileW(library.c_str());
+  CreateAndLoad(L"");
+  CallInt("open_and_close_list", 0);
+  AltG(MainWindow());
+  const POINT thumb = OnScreen(EqWindow(), {84, 68});
+  DragFromTo(thumb, {thumb.x, thumb.y - 90});  // 60 Hz at +12 dB
+  const POINT presets = OnScreen(EqWindow(), {239, 24});
+
+  std::atomic<bool> named{false};
+  std::thread hand([&] {
+    if (!WaitForOwnWindow(L"#32768")) return;
+    Keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});  // Save > Preset...
+    if (!WaitForOwnWindow(L"#32770")) return;
+    INPUT in[2]{};
+    for (wchar_t c : std::wstring(L"Mine")) {
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki = {0, static_cast<WORD>(c), KEYEVENTF_UNICODE, 0, 0};
+      in[1].ki = {0, static_cast<WORD>(c), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP, 0, 0};
+      SendInput(2, in, sizeof in[0]);
+      Sleep(30);
+    }
+    Keys({VK_RETURN});
+    named = true;
+  });
+  ClickAt(presets);
+  hand.join();
+  Pump();
+  ASSERT_TRUE(named);
+  std::string bytes;
+  {
+    HANDLE f = CreateFileW(library.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    char buffer[16384];
+    DWORD got = 0;
+    ReadFile(f, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(f);
+    bytes.assign(buffer, got);
+  }
+  // 31 header bytes, the 18 built-in presets and the new one, 268 bytes each.
+  ASSERT_EQ(bytes.size(), 31u + 19u * 268u);
+  EXPECT_EQ(bytes.substr(0, 31), std::string("Winamp EQ library file v1.1") + '\x1A' + "!--");
+  const std::string last = bytes.substr(31 + 18 * 268);
+  EXPECT_EQ(last.substr(0, 5), std::string("Mine\0", 5));
+  EXPECT_EQ(last[257], '\x00');  // 60 Hz: the top
+  EXPECT_EQ(last[258], '\x20');  // 170 Hz: the middle
+  EXPECT_EQ(last[267], '\x20');  // preamp
+
+  std::thread reset([] {
+    if (!WaitForOwnWindow(L"#32768")) return;
+    Keys({VK_UP, VK_RETURN});
+  });
+  ClickAt(presets);
+  reset.join();
+  Pump();
+  EXPECT_EQ(Gains(), std::vector<int32_t>(11, 0));
+  lib().Free();
+  DeleteFileW(library.c_str());
 }
 
 void Save(const wt::Picture& picture, const wchar_t* name) {
