@@ -51,6 +51,8 @@ std::vector<OutputFile> PaintAll(const std::string& out_dir) {
     switch (e.id) {
       case L::EXTRA_PLEDIT_TXT: add(e.file, FromText(PleditText())); break;
       case L::EXTRA_VISCOLOR: add(e.file, FromText(ViscolorText())); break;
+      case L::EXTRA_EQMAIN: add(e.file, EncodeBmp24(PaintEqmain())); break;
+      case L::EXTRA_EQ_EX: add(e.file, EncodeBmp24(PaintEqEx())); break;
       default: add(e.file, EncodeBmp24(PaintPlaceholder())); break;
     }
     skin_rc += std::string(e.resource) + " " + L::kSkinResourceType + " " +

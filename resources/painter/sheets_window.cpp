@@ -28,7 +28,7 @@ void Grooves(Image& img, int x0, int x1, int top, bool active) {
   }
 }
 
-enum CaptionButton { CB_MENU, CB_MIN, CB_SHADE, CB_CLOSE };
+}  // namespace
 
 // One 8 x 8 caption button at (x, y).
 void CaptionButtonLook(Image& img, CaptionButton which, int x, int y, bool pressed, bool faint) {
@@ -68,6 +68,8 @@ void CaptionButtonLook(Image& img, CaptionButton which, int x, int y, bool press
       break;
   }
 }
+
+namespace {
 
 // The caption buttons' window positions, which the shaded strip shares.
 struct CaptionSpot {

@@ -5,6 +5,7 @@
 // is_true_skins answer at any time).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -109,6 +110,7 @@ void __stdcall set_position(const char* time_text, const char* length_text, int3
 void __stdcall get_dis_name(const char* path, const char** name, const char**) {
   WithWindows([&] {
     Main().NewTrack();
+    if (frame::TheLibrary().eq && path) frame::TheLibrary().eq->TrackStarted(path);
     if (path && std::strstr(path, "://") && name && *name && **name) Main().ShowLiveTitle(*name);
   });
 }
@@ -221,6 +223,23 @@ void __stdcall set_vis_samples(const int16_t* samples, int32_t count) {
   WithWindows([&] { Main().SetVisSamples(samples, count); });
 }
 
+// ---- equaliser ----
+
+abi_bool __stdcall get_eq(int32_t* gains) {
+  try {
+    const frame::Library& lib = frame::TheLibrary();
+    if (!frame::WindowsExist() || !lib.eq) {
+      if (gains) std::fill_n(gains, kEqGainCount, 0);
+      return 0;
+    }
+    const equaliser::EqState& s = lib.eq->state();
+    if (gains) std::copy(s.gains.begin(), s.gains.end(), gains);
+    return s.on ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
 }  // extern "C"
 
 // The signatures above must stay those of the ABI header.
@@ -233,6 +252,8 @@ static_assert(std::is_same_v<decltype(&is_true_skins), is_true_skins_fn>);
 static_assert(std::is_same_v<decltype(&change_skins), change_skins_fn>);
 static_assert(std::is_same_v<decltype(&set_position), skin_set_position_fn>);
 static_assert(std::is_same_v<decltype(&get_dis_name), get_dis_name_fn>);
+static_assert(std::is_same_v<decltype(&get_eq), get_eq_fn>);
+static_assert(equaliser::kGainCount == kEqGainCount && equaliser::kGainLimit == kEqGainLimit);
 static_assert(std::is_same_v<decltype(&read_player_zt), read_player_zt_fn>);
 static_assert(std::is_same_v<decltype(&get_vol), get_vol_fn>);
 static_assert(std::is_same_v<decltype(&set_vol), set_vol_fn>);

@@ -18,6 +18,7 @@ void LoadBothWindows(Library& lib, skin::SkinSource& source) {
   if (!WindowsExist()) return;
   lib.list->LowerBeforeReload();
   lib.list->ApplySkin(source, true);
+  if (lib.eq) lib.eq->ApplySkin(source);
 }
 
 constexpr UINT_PTR kNoticeTimer = 0x5E23;
@@ -108,15 +109,20 @@ void SkinsCreate() {
   }
   lib.main->SetPlaylistWindow(lib.list->hwnd());
   lib.main->SetPlaylist(lib.list.get());
+  lib.eq = equaliser_ui::EqForm::Create(ThisModule(), lib.main->ini(), lib.main->hwnd(),
+                                       lib.main->hwnd(), lib.list->hwnd());
+  lib.main->SetEqualiser(lib.eq.get());
 }
 
 void SkinsFree() {
   Library& lib = TheLibrary();
   // The playlist window writes its keys through the main window's INI file: it goes first.
   if (lib.main) {
+    lib.main->SetEqualiser(nullptr);
     lib.main->SetPlaylist(nullptr);
     lib.main->SetPlaylistWindow(nullptr);
   }
+  lib.eq.reset();
   lib.list.reset();
   lib.main.reset();
   // A new start of the windows is a new start of the player: its skin is told about again.

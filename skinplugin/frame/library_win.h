@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "skinplugin/equaliser/eq_form_win.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/position_display.h"
 #include "skinplugin/playlist/list_form_win.h"
@@ -24,6 +25,8 @@ struct Library {
   std::unique_ptr<main_ui::MainForm> main;
   // The playlist window, which is also the main window's playlist link.
   std::unique_ptr<playlist_ui::ListForm> list;
+  // The equaliser window; none when it could not be made (the player works without it).
+  std::unique_ptr<equaliser_ui::EqForm> eq;
   main_logic::SetPositionCounters counters;  // zero at load, kept across skins_free
   playlist_logic::ShuffleRandom random;      // seeded from the clock at load
   uint32_t skin_requests = 0;  // counts skin loads, so a load overtaken by a later one stops

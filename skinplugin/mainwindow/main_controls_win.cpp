@@ -54,7 +54,7 @@ int Inside(const base::QzImage& e, int x) { return x - e.place.left; }
 bool MainForm::ToggleState(Button button) const {
   switch (button) {
     case Button::Eq:
-      return eq_on_;
+      return eq_ && eq_->EqualiserShown();
     case Button::Playlist:
       return playlist_open_;
     case Button::Repeat:
@@ -158,7 +158,7 @@ bool MainForm::RunAction(Button button) {
 bool MainForm::Toggle(ButtonEffect effect) {
   switch (effect) {
     case ButtonEffect::ToggleEq:
-      eq_on_ = !eq_on_;
+      if (eq_) eq_->ShowEqualiser(!eq_->EqualiserShown());
       DrawButton(Button::Eq, false);
       break;
     case ButtonEffect::TogglePlaylist:
@@ -177,6 +177,13 @@ bool MainForm::Toggle(ButtonEffect effect) {
     default:
       return false;
   }
+  return true;
+}
+
+bool MainForm::EqualiserKey(WPARAM key) {
+  if (key != 'G' || GetKeyState(VK_CONTROL) < 0 || !eq_) return false;
+  eq_->ShowEqualiser(!eq_->EqualiserShown());
+  DrawButton(Button::Eq, false);
   return true;
 }
 

@@ -93,7 +93,6 @@ MainForm::MainForm(HINSTANCE instance, base::IniFile ini)
     : instance_(instance), ini_(std::move(ini)), built_in_cursors_(instance) {
   elements().resize(MAIN_ELEMENT_COUNT);
   El(pro_button).visible = false;  // no track is loaded
-  El(eq_button).visible = false;   // the window has no equaliser
   for (int i = 0; i < lm::kTimeDigits; ++i)
     El(static_cast<MainElement>(left_time_img1 + i)).visible = false;
   // A held button shows pressed while the pointer is on it and normal once it leaves.
@@ -535,6 +534,12 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
       RunClassicKey(main_logic::ClassicKey(static_cast<uint32_t>(wparam),
                                            GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0));
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (EqualiserKey(wparam)) return 0;
+      break;
+    case kMsgEqShownChanged:
+      DrawButton(main_logic::Button::Eq, false);
       return 0;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));

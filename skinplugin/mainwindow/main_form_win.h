@@ -32,6 +32,7 @@
 #include "skinplugin/mainwindow/controls.h"
 #include "skinplugin/mainwindow/movement.h"
 #include "skinplugin/mainwindow/classic_keys.h"
+#include "skinplugin/mainwindow/equaliser_link.h"
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/position_display.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
@@ -101,6 +102,8 @@ inline constexpr UINT kMsgQueryTitle = WM_APP + 0x41;
 // Diagnostics: which timers run - bit 0 the pause blink (Timer2), bit 1 the title scroll
 // (Timer3).
 inline constexpr UINT kMsgQueryTimers = WM_APP + 0x42;
+// The equaliser window was shown or hidden: the eq button draws its state again.
+inline constexpr UINT kMsgEqShownChanged = WM_APP + 0x43;
 
 class MainForm : public SkinnedWindow {
  public:
@@ -115,6 +118,14 @@ class MainForm : public SkinnedWindow {
 
   void SetPlaylistWindow(HWND playlist) { playlist_ = playlist; }
   void SetPlaylist(main_logic::PlaylistLink* link) { link_ = link; }
+  void SetEqualiser(main_logic::EqualiserLink* eq) { eq_ = eq; }
+  // Alt+G, pressed in any of the player's windows, shows or hides the equaliser; false for
+  // other keys.
+  bool EqualiserKey(WPARAM key);
+  // The playlist window moved: a docked equaliser follows.
+  void FollowEqualiser() {
+    if (eq_) eq_->FollowDocked();
+  }
 
   // Loads the skin from `source` (whatever it lacks or refuses comes from the built-in skin),
   // lays the window out and, the first time, shows it where the configuration says.
@@ -291,6 +302,7 @@ class MainForm : public SkinnedWindow {
   mutable skin::BuiltInCursors built_in_cursors_;
   HWND playlist_ = nullptr;
   main_logic::PlaylistLink* link_ = nullptr;
+  main_logic::EqualiserLink* eq_ = nullptr;
   HFONT font_ = nullptr;
   // Holds the sheet being copied during a paint; kept for the window's life.
   HDC sheet_dc_ = nullptr;
@@ -302,7 +314,6 @@ class MainForm : public SkinnedWindow {
   bool remaining_ = false;   // the digits show the time left ("time_remaining")
   int numbers_width_ = 0;    // the numbers sheet's width: which minus sign it has
   bool playlist_open_ = true;
-  bool eq_on_ = false;
   bool shade_ = false;
   bool active_ = false;
   bool shown_once_ = false;

@@ -43,6 +43,7 @@ void MainForm::DragWindow(POINT pointer) {
   if (r.playlist && playlist_) {
     SetWindowPos(playlist_, nullptr, r.playlist->x, r.playlist->y, 0, 0, kMoveOnly);
   }
+  if (eq_) eq_->FollowDocked();
 }
 
 void MainForm::ToggleShade(bool resnap) {

@@ -192,6 +192,7 @@ void ListForm::LayOut() {
   size_ = pl::SizeOf(tiles_);
   const pl::Size s = WindowSize();
   SetWindowPos(hwnd(), nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main_.FollowEqualiser();  // docked below this window, it stays against the new edge
   thumb_offset_ = std::clamp(thumb_offset_, 0, std::max(0, pl::ScrollTrack(size_).Height() - 18));
   UpdateElements();
   ScrollTo(top_row_);
@@ -568,6 +569,9 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
       OnKey(wparam);
       return 0;
+    case WM_SYSKEYDOWN:
+      if (main_.EqualiserKey(wparam)) return 0;
+      break;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -754,6 +758,7 @@ void ListForm::OnMouseMove(int x, int y) {
       }
       main_.set_dock(dock);
       SetWindowPos(hwnd(), nullptr, snap.at.x, snap.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      main_.FollowEqualiser();
       break;
     }
     case Drag::Resize: {

@@ -133,8 +133,8 @@ inline constexpr const char kNumbersFallbackFile[] = "numbers.bmp";
 
 constexpr const Sheet& SheetOf(SheetId id) { return kSheets[id]; }
 
-// Built-in entries that are not bitmaps of the main window. Only Pledi is read (PLEDIT.TXT);
-// the rest complete the classic set.
+// Built-in entries that are not bitmaps of the main window: PLEDIT.TXT and the equaliser's two
+// sheets are read (eqmain.bmp, eq_ex.bmp); the rest complete the classic set.
 enum ExtraId { EXTRA_PLEDIT_TXT, EXTRA_AVS, EXTRA_EQMAIN, EXTRA_EQ_EX, EXTRA_MB, EXTRA_VISCOLOR,
                EXTRA_COUNT };
 

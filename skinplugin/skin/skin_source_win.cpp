@@ -65,6 +65,10 @@ bool SkinSource::Read(std::string_view name, std::vector<uint8_t>& out) const {
 }
 
 SkinBitmap SkinSource::DecodeSheet(layout::SheetId id, std::string_view name) {
+  return DecodeWithin(LimitOf(id), name);
+}
+
+SkinBitmap SkinSource::DecodeWithin(const SheetLimit& limit, std::string_view name) {
   // An archive's entry is decoded where it was unpacked; other files are read first.
   std::vector<uint8_t> read;
   std::span<const uint8_t> bytes;
@@ -74,7 +78,6 @@ SkinBitmap SkinSource::DecodeSheet(layout::SheetId id, std::string_view name) {
     if (!Read(name, read)) return {};
     bytes = read;
   }
-  const SheetLimit limit = LimitOf(id);
   const BmpFit fit{limit.max_width, limit.max_height, budget_.left() / 4, limit.crop_width,
                    limit.crop_height};
   BmpPlan plan;

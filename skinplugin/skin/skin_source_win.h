@@ -60,6 +60,8 @@ class SkinSource {
   // also when it is larger than the sheet's limit or the load's pixel budget allows (that
   // refusal is added to report()). The caller then uses the built-in copy.
   SkinBitmap DecodeSheet(layout::SheetId id, std::string_view name);
+  // The same for a sheet outside the main set (the equaliser's), within `limit`.
+  SkinBitmap DecodeWithin(const SheetLimit& limit, std::string_view name);
 
   SkinReport& report() { return report_; }
   const SkinReport& report() const { return report_; }

@@ -95,7 +95,9 @@ TEST_F(VexilloTest, SkinFolderPiecesAppearAtTheirPlaces) {
     EXPECT_EQ(MiddleOf(window, digit), main.At(40, 30));
   }
   EXPECT_FALSE(Element(pro_button).visible) << "no track: no position knob";
-  EXPECT_FALSE(Element(eq_button).visible) << "no equaliser";
+  // The equaliser window is closed: the eq button shows shufrep.bmp's "off" piece (0, 61).
+  EXPECT_TRUE(Element(eq_button).visible);
+  EXPECT_EQ(MiddleOf(window, eq_button), made.Sheet(layout::SHEET_SHUFREP).Middle({0, 61, 23, 73}));
 }
 
 TEST_F(VexilloTest, TitleBarFollowsActivation) {

@@ -94,7 +94,8 @@ LRESULT CALLBACK FakeHost::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     if (g_host->act_) g_host->act_();
     return 0;
   }
-  if (g_host && message >= 0x0800 && message < 0x1000) {
+  static const UINT equaliser_changed = RegisterWindowMessageA(host::kEqualiserChangedMessageName);
+  if (g_host && ((message >= 0x0800 && message < 0x1000) || message == equaliser_changed)) {
     const bool posted = g_dispatching && g_dispatching->hwnd == hwnd &&
                         g_dispatching->message == message && g_dispatching->wParam == wparam &&
                         g_dispatching->lParam == lparam;
