@@ -146,12 +146,21 @@ void Equaliser::Process(int16_t* samples, size_t frames, int channels, int rate)
                      db2 = (end[k].b2 - q.b2) * d, da1 = (end[k].a1 - q.a1) * d,
                      da2 = (end[k].a2 - q.a2) * d;
         double x1 = old[2 * s - 2], x2 = old[2 * s - 1], y1 = old[2 * s], y2 = old[2 * s + 1];
-        for (size_t i = 0; i < n; ++i) {
-          q.b0 += db0, q.b1 += db1, q.b2 += db2, q.a1 += da1, q.a2 += da2;
-          const double in = x[i * ch];
-          const double out = q.b0 * in + q.b1 * x1 + q.b2 * x2 - q.a1 * y1 - q.a2 * y2;
-          x2 = x1, x1 = in, y2 = y1, y1 = out;
-          x[i * ch] = out;
+        if (gliding) {
+          for (size_t i = 0; i < n; ++i) {
+            q.b0 += db0, q.b1 += db1, q.b2 += db2, q.a1 += da1, q.a2 += da2;
+            const double in = x[i * ch];
+            const double out = q.b0 * in + q.b1 * x1 + q.b2 * x2 - q.a1 * y1 - q.a2 * y2;
+            x2 = x1, x1 = in, y2 = y1, y1 = out;
+            x[i * ch] = out;
+          }
+        } else {
+          for (size_t i = 0; i < n; ++i) {
+            const double in = x[i * ch];
+            const double out = q.b0 * in + q.b1 * x1 + q.b2 * x2 - q.a1 * y1 - q.a2 * y2;
+            x2 = x1, x1 = in, y2 = y1, y1 = out;
+            x[i * ch] = out;
+          }
         }
         // Long silence would otherwise decay into subnormal numbers, which are slow.
         h[2 * s] = std::abs(y1) < 1e-20 ? 0 : y1;
