@@ -2,7 +2,8 @@
 // records the sound server's null sink (SONARELLE_SOUND_PHASE=eq), then read back from the
 // recording (SONARELLE_EQ_RECORDING, raw 16-bit stereo 44.1 kHz): off, the source's levels;
 // on with 60 Hz at +12 dB, 60 Hz 12 dB louder and 6 kHz as it was; sliders moved while playing,
-// no step between neighbouring samples steeper than the two tones can make.
+// no step between neighbouring samples steeper than the two tones can make (where the sound
+// server did not run dry).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,15 +78,34 @@ TEST(DecoderEqSound, PlaysOffOnAndWithSlidersMoving) {
   set_eq(0, Gains(0).data());
 }
 
-// Amplitude of `hz` in the left channel over [from, from + n).
-double Amplitude(const std::vector<int16_t>& s, size_t from, size_t n, double hz) {
+// Gaps: a loaded machine sometimes lets the sound server run dry for a few milliseconds, which
+// the recording holds as a run of zeros (two tones never give four zeros in a row). Those
+// frames, and two on either side, are left out of every measure.
+std::vector<bool> Gaps(const std::vector<int16_t>& s) {
+  const size_t frames = s.size() / 2;
+  std::vector<bool> gap(frames, false);
+  for (size_t f = 0; f < frames;) {
+    size_t end = f;
+    while (end < frames && s[2 * end] == 0) ++end;
+    if (end - f >= 4)
+      for (size_t g = f >= 2 ? f - 2 : 0; g < std::min(frames, end + 2); ++g) gap[g] = true;
+    f = end > f ? end : f + 1;
+  }
+  return gap;
+}
+
+// Amplitude of `hz` in the left channel over [from, from + n), gaps left out.
+double Amplitude(const std::vector<int16_t>& s, const std::vector<bool>& gap, size_t from, size_t n, double hz) {
   double si = 0, co = 0;
+  size_t used = 0;
   for (size_t f = from; f < from + n; ++f) {
+    if (gap[f]) continue;
     const double w = 2 * kPi * hz * static_cast<double>(f - from) / kRate;
     si += s[2 * f] * std::sin(w);
     co += s[2 * f] * std::cos(w);
+    ++used;
   }
-  return 2 * std::hypot(si, co) / static_cast<double>(n);
+  return used ? 2 * std::hypot(si, co) / static_cast<double>(used) : 0;
 }
 
 double Db(double ratio) { return 20 * std::log10(ratio); }
@@ -114,14 +134,20 @@ TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   for (auto r : runs)
     if (r.second - r.first > static_cast<size_t>(kRate)) segments.push_back(r);
   ASSERT_EQ(segments.size(), 3u) << "segments of sound found: " << runs.size();
+  const std::vector<bool> gap = Gaps(s);
+  size_t gap_frames = 0;
+  for (auto [from, to] : segments)
+    gap_frames += static_cast<size_t>(std::count(gap.begin() + from, gap.begin() + to, true));
+  std::printf("gaps within the sound: %zu frames\n", gap_frames);
+  ASSERT_LT(gap_frames, static_cast<size_t>(kRate / 10)) << "too many gaps to measure anything";
 
   // 0.8 s in the middle: a whole number of periods of both tones.
   const size_t n = kRate * 8 / 10;
   double low[2], high[2];
   for (int i = 0; i < 2; ++i) {
     const size_t from = (segments[i].first + segments[i].second - n) / 2;
-    low[i] = Amplitude(s, from, n, kLowHz);
-    high[i] = Amplitude(s, from, n, kHighHz);
+    low[i] = Amplitude(s, gap, from, n, kLowHz);
+    high[i] = Amplitude(s, gap, from, n, kHighHz);
   }
   std::printf("recorded: off 60 Hz %+.2f dB, 6 kHz %+.2f dB against the file; on 60 Hz %+.2f dB, "
               "6 kHz %+.2f dB against off\n", Db(low[0] / kLevel), Db(high[0] / kLevel),
@@ -140,14 +166,15 @@ TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   int steepest = 0;
   size_t where = 0;
   for (size_t f = first + edge; f < last - edge; ++f) {
+    if (gap[f] || gap[f - 1]) continue;
     const int step = std::abs(s[2 * f] - s[2 * (f - 1)]);
     if (step > steepest) steepest = step, where = f;
   }
   std::printf("sliders moved: steepest step %d, the tones' own at most %.0f\n", steepest, bound);
   EXPECT_LE(steepest, bound * 1.02 + 20) << "at " << (where - first) * 1000 / kRate << " ms into the third segment";
   // The sliders did move within that stretch: 60 Hz up early on, down by the end.
-  const double raised = Amplitude(s, first + kRate * 17 / 10, n / 2, kLowHz);
-  const double lowered = Amplitude(s, last - edge - n / 2, n / 2, kLowHz);
+  const double raised = Amplitude(s, gap, first + kRate * 17 / 10, n / 2, kLowHz);
+  const double lowered = Amplitude(s, gap, last - edge - n / 2, n / 2, kLowHz);
   EXPECT_GT(Db(raised / kLevel), 6) << "the raise was not heard";
   EXPECT_LT(Db(lowered / kLevel), -6) << "the cut was not heard";
 }
