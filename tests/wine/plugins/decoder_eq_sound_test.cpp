@@ -94,18 +94,25 @@ std::vector<bool> Gaps(const std::vector<int16_t>& s) {
   return gap;
 }
 
-// Amplitude of `hz` in the left channel over [from, from + n), gaps left out.
+// Amplitude of `hz` in the left channel over [from, from + n), block by block: 735 frames are
+// one period of 60 Hz and a hundred of 6 kHz, so each block measures both tones exactly, with
+// a phase of its own (after a gap the sound goes on later). Blocks touching a gap are left out.
 double Amplitude(const std::vector<int16_t>& s, const std::vector<bool>& gap, size_t from, size_t n, double hz) {
-  double si = 0, co = 0;
-  size_t used = 0;
-  for (size_t f = from; f < from + n; ++f) {
-    if (gap[f]) continue;
-    const double w = 2 * kPi * hz * static_cast<double>(f - from) / kRate;
-    si += s[2 * f] * std::sin(w);
-    co += s[2 * f] * std::cos(w);
+  const size_t block = kRate / 60;
+  double sum = 0;
+  int used = 0;
+  for (size_t b = from; b + block <= from + n; b += block) {
+    if (std::any_of(gap.begin() + b, gap.begin() + b + block, [](bool g) { return g; })) continue;
+    double si = 0, co = 0;
+    for (size_t f = b; f < b + block; ++f) {
+      const double w = 2 * kPi * hz * static_cast<double>(f - b) / kRate;
+      si += s[2 * f] * std::sin(w);
+      co += s[2 * f] * std::cos(w);
+    }
+    sum += 2 * std::hypot(si, co) / static_cast<double>(block);
     ++used;
   }
-  return used ? 2 * std::hypot(si, co) / static_cast<double>(used) : 0;
+  return used ? sum / used : 0;
 }
 
 double Db(double ratio) { return 20 * std::log10(ratio); }
