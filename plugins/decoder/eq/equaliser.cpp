@@ -223,8 +223,7 @@ void Equaliser::Limit(int16_t* samples, size_t frames) {
       if (1 - g < 1e-6) g = 1.0;
     }
     for (size_t c = 0; c < ch; ++c) {
-      // Rounded by hand: the C library's rounding functions save and restore the floating-point
-      // state on every call with some compilers, which costs more than all the filters.
+      // Rounded by hand: MinGW's std::nearbyint here cost more than all ten filters.
       const double v = std::clamp(work_[f * ch + c] * g, -32768.0, 32767.0);
       samples[f * ch + c] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);
     }
