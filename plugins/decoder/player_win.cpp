@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "plugins/decoder/eq/sound_shaping_win.h"
+
 namespace quor {
 
 Player::~Player() { Close(); }
@@ -259,6 +261,7 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
   }
   if (got == 0) return false;
   ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
+  ShapeSound(samples, got, channels_, rate_);
   KeepForVis(samples, got);
   hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
   hdr->dwFlags &= ~WHDR_DONE;

@@ -11,6 +11,7 @@
 #include "shell/core/profile_ini_win.h"
 #include "shell/core/single_instance_win.h"
 #include "shell/desktop/desktop_command_win.h"
+#include "shell/playback/equaliser_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
@@ -94,6 +95,7 @@ void Tquorplayer::FormShow() {
       if (skin::skins_create(skin, app_)) {
         skins_lib.created[skins_lib.cur_index] = true;
         skin::change_cur_skins(skin, skins_dir + cur_skins_name);
+        HandEqualiserOver(skin, CreatedDecoder());
       }
     }
     skin::set_top(CurrentSkin(), is_top);

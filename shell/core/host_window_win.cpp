@@ -4,6 +4,7 @@
 #include "shell/core/host_messages.h"
 #include "shell/core/upkeep.h"
 #include "shell/desktop/desktop_command_win.h"
+#include "shell/playback/equaliser_win.h"
 #include "shell/playback/track_end_win.h"
 #include "shell/plugins/decoder_calls_win.h"
 #include "shell/plugins/plugin_platform_win.h"
@@ -153,6 +154,10 @@ LRESULT Tquorplayer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (IsHostMessage(message)) return OnHostMessage(message, wparam, lparam);
   if (message != 0 && message == TrackEndedMessage()) {
     OnTrackEnded();
+    return 0;
+  }
+  if (message != 0 && message == EqualiserChangedMessage()) {
+    HandEqualiserOver(CurrentSkin(), CreatedDecoder());
     return 0;
   }
   if (LRESULT result; desktop::OnDesktopMessage(*this, message, wparam, lparam, result))

@@ -9,6 +9,7 @@
 #include "shell/plugins/find_decoder.h"
 #include "shell/plugins/plugin_platform_win.h"
 #include "shell/plugins/skin_calls_win.h"
+#include "shell/playback/equaliser_win.h"
 #include "shell/playback/track_end_win.h"
 
 namespace shell {
@@ -58,6 +59,8 @@ void Tquorplayer::StartPlayback(const std::string& text, bool address) {
     if (!input_lib.created[slot] && plugin::Has(dec, "player_create")) {
       if (decoder::player_create(dec, app_, input_lib.dir)) input_lib.created[slot] = true;
     }
+    // Before the first samples: the sound starts shaped, also in a decoder just switched to.
+    HandEqualiserOver(CurrentSkin(), CreatedDecoder());
     if (plugin::Has(dec, address ? "open_URL" : "play_file")) {
       decoder::set_top(dec, dis_is_top);
       timer1_enabled = true;

@@ -2,7 +2,8 @@
 // the script. Answer keys: filter= (get_filter, "*.mp3;*.wav;"), sm= (get_sm),
 // time=<time text>,<length text>,<position>,<length> (get_time, in turn),
 // dis_name= (get_dis_name's name, left untouched when absent), windows_zt= (0),
-// formvisible= (0), cur_dis= (is_cur_dis_windows, 0).
+// formvisible= (0), cur_dis= (is_cur_dis_windows, 0). The optional set_eq (offer=set_eq) logs
+// ON and the eleven gains as "G0,G1,...,G10".
 #include <windows.h>
 
 #include <string>
@@ -23,6 +24,8 @@ constexpr const char* kExports[] = {
     "set_disform_wz", "fileinfo",      "player_free",
 };
 static_assert(std::size(kExports) == 27);
+// Only with offer=set_eq in the script.
+constexpr const char* kOptional[] = {"set_eq"};
 
 // "001:02,003:45,62,225" -> its four fields; missing ones stay as they were.
 void SplitTime(const std::string& answer, std::string* fields) {
@@ -44,7 +47,7 @@ using dbl::Flag;
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, host::kDecoderSignature, kExports);
+  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, host::kDecoderSignature, kExports, kOptional);
   if (reason == DLL_PROCESS_DETACH) dbl::Detach(reserved);
   return TRUE;
 }
@@ -112,5 +115,11 @@ void __stdcall set_disform_wz(int32_t* left, int32_t* top, int32_t mode) {
 }
 void __stdcall fileinfo(const char* path) { Enter("fileinfo", {Arg(path)}); }
 void __stdcall player_free() { Enter("player_free"); }
+
+void __stdcall set_eq(abi_bool_arg on, const int32_t* gains) {
+  std::string list;
+  for (int i = 0; gains && i < kEqGainCount; ++i) list += (i ? "," : "") + std::to_string(gains[i]);
+  Enter("set_eq", {Flag(on), gains ? list : "(null)"});
+}
 
 }  // extern "C"

@@ -223,7 +223,8 @@ uint64_t PreciseNow() {
   return call_log::Now();
 }
 
-bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports) {
+bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports,
+            std::span<const char* const> optional) {
   State& s = S();
   const auto [folder, stem] = FolderAndStem(ModulePath(self));
   char env[MAX_PATH * 2] = {};
@@ -233,7 +234,7 @@ bool Attach(HMODULE self, const char* kind_signature, std::span<const char* cons
     log_folder += '\\';
   s.log_path = log_folder + stem + ".log";
 
-  std::vector<std::string> lack;
+  std::vector<std::string> lack, offered;
   const std::string text = ReadWhole(folder + stem + ".script");
   size_t start = 0;
   while (start < text.size()) {
@@ -251,6 +252,7 @@ bool Attach(HMODULE self, const char* kind_signature, std::span<const char* cons
       for (std::string& item : SplitList(value)) list.push_back(std::move(item));
     };
     if (key == "lack") add(lack);
+    else if (key == "offer") add(offered);
     else if (key == "throw") add(s.throws);
     else if (key == "fault") add(s.faults);
     else if (key == "raise") {
@@ -280,6 +282,10 @@ bool Attach(HMODULE self, const char* kind_signature, std::span<const char* cons
   }
   s.signature = Get("signature", kind_signature);
   HideExports(self, lack, exports);
+  std::vector<std::string> unoffered;
+  for (const char* name : optional)
+    if (!Contains(offered, name)) unoffered.push_back(name);
+  HideExports(self, unoffered, optional);
   if (GetInt("corrupt_exports", 0)) CorruptExportNames(self);
   s.detach_raise = Get("detach", "");
   const std::string on_attach = Get("attach", "");

@@ -7,6 +7,7 @@
 //   lack=a,b             exports this library must not have: GetProcAddress fails for them
 //   throw=a,b            these exports throw a C++ exception (after logging the call)
 //   fault=a,b            these exports write through a null pointer (after logging the call)
+//   offer=a,b            optional exports of this double that this library has
 //   quiet=a,b            calls of these exports are not logged; quiet=* logs nothing
 //                        (for benchmarks)
 //   raise=name:kind[:n]  the n-th call (default the first) of export `name` in this load
@@ -50,7 +51,10 @@ inline constexpr DWORD kPlainRaiseCode = 0xE0C0FFEE;
 
 // From DllMain(DLL_PROCESS_ATTACH): reads the script and hides the lacking exports; DllMain
 // returns what this returns (or raises, as the script says).
-bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports);
+// `optional` exports are hidden unless the script asks for them with offer=a,b: the shell calls
+// them whenever they exist, which would change what every other test logs.
+bool Attach(HMODULE self, const char* kind_signature, std::span<const char* const> exports,
+            std::span<const char* const> optional = {});
 // From DllMain(DLL_PROCESS_DETACH), with DllMain's third argument.
 void Detach(void* reserved);
 

@@ -4,7 +4,13 @@
 // cur_select= (get_cur_select_filepath, ""), list_filter= (get_list_filter, "*.scj").
 // window=1: skins_create makes a hidden window "SkinDoubleWindow" of the double's own class,
 // a window of the skin as the host sees one (destroyed by skins_free).
+// eq=ON:G0,G1,...,G10 (given in turn) answers the optional get_eq (offer=get_eq): ON 0 or 1,
+// then the eleven gains; default off and flat.
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "common/host_protocol.h"
 #include "common/plugin_abi.h"
@@ -28,6 +34,8 @@ constexpr const char* kExports[] = {
     "open_list_dlg",  "get_list_filter",
 };
 static_assert(std::size(kExports) == 38);
+// Only with offer=get_eq in the script.
+constexpr const char* kOptional[] = {"get_eq"};
 
 abi_bool Bool(const char* key, int fallback) { return dbl::GetInt(key, fallback) ? 1 : 0; }
 
@@ -40,7 +48,7 @@ using dbl::Flag;
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, host::kSkinSignature, kExports);
+  if (reason == DLL_PROCESS_ATTACH) return dbl::Attach(self, host::kSkinSignature, kExports, kOptional);
   if (reason == DLL_PROCESS_DETACH) dbl::Detach(reserved);
   return TRUE;
 }
@@ -126,6 +134,19 @@ void __stdcall open_list_dlg(int32_t mode) { Enter("open_list_dlg", {Arg(mode)})
 const char* __stdcall get_list_filter() {
   Enter("get_list_filter");
   return dbl::Hold("get_list_filter", dbl::Get("list_filter", "*.scj"));
+}
+
+abi_bool __stdcall get_eq(int32_t* gains) {
+  Enter("get_eq");
+  const std::string answer = dbl::Next("eq", "0:0,0,0,0,0,0,0,0,0,0,0");
+  const size_t colon = answer.find(':');
+  size_t at = colon == std::string::npos ? answer.size() : colon + 1;
+  for (int i = 0; i < kEqGainCount && gains; ++i) {
+    gains[i] = std::atoi(answer.c_str() + std::min(at, answer.size()));
+    at = answer.find(',', at);
+    at = at == std::string::npos ? answer.size() : at + 1;
+  }
+  return answer.rfind("1", 0) == 0 ? 1 : 0;
 }
 
 }  // extern "C"

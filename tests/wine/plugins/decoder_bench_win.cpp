@@ -1,6 +1,8 @@
 // Plays one file through the decoder plug-in as the shell does (play_file, then get_time once a
 // second) for the given seconds, then stops; scripts/bench-decoder measures its CPU from outside.
-//   decoder_bench.exe DECODER.dll FILE SECONDS
+//   decoder_bench.exe DECODER.dll FILE SECONDS [eq]
+// With "eq", the equaliser is switched on first (preamp -6 dB and every band moved, as a
+// listener's curve has them).
 // With --exit, starts the player with a file, lets it play for the given seconds, asks it to
 // close as its window's close does, and prints the milliseconds until the process has ended.
 //   decoder_bench.exe --exit SONARELLE.exe FILE SECONDS
@@ -60,11 +62,17 @@ int ExitTime(const char* exe, const char* file, int seconds) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--exit") return ExitTime(argv[2], argv[3], std::atoi(argv[4]));
-  if (argc != 4) return 2;
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "eq")) return 2;
   HMODULE lib = LoadLibraryA(argv[1]);
   if (!lib) return 1;
   auto get = [&](const char* n) { return reinterpret_cast<void*>(GetProcAddress(lib, n)); };
   reinterpret_cast<player_create_fn>(get("player_create"))(nullptr, "");
+  if (argc == 5) {
+    auto set_eq = reinterpret_cast<set_eq_fn>(get("set_eq"));
+    if (!set_eq) return 3;
+    const int32_t curve[kEqGainCount] = {-60, 80, 60, 30, -20, -40, -20, 30, 60, 80, 90};
+    set_eq(1, curve);
+  }
   reinterpret_cast<play_file_fn>(get("play_file"))(argv[2]);
   auto get_time = reinterpret_cast<get_time_fn>(get("get_time"));
   const int seconds = std::atoi(argv[3]);

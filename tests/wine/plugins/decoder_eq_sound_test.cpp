@@ -1,0 +1,189 @@
+// The equaliser heard: a 60 Hz and a 6 kHz tone played three times while the test script
+// records the sound server's null sink (SONARELLE_SOUND_PHASE=eq), then read back from the
+// recording (SONARELLE_EQ_RECORDING, raw 16-bit stereo 44.1 kHz): off, the source's levels;
+// on with 60 Hz at +12 dB, 60 Hz 12 dB louder and 6 kHz as it was; sliders moved while playing,
+// no step between neighbouring samples steeper than the two tones can make (where the sound
+// server did not run dry).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/plugin_abi.h"
+#include "tests/unit/decoder/media_fixture.h"
+#include "tests/wine/plugins/plugin_driver_win.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLowHz = 60, kHighHz = 6000, kLevel = 2000;  // each tone at -24 dB
+
+std::string TwoTonesWav() {
+  fixture::Bytes data;
+  for (int i = 0; i < 4 * kRate; ++i) {
+    const double v = kLevel * (std::sin(2 * kPi * kLowHz * i / kRate) + std::sin(2 * kPi * kHighHz * i / kRate));
+    const auto s = static_cast<uint32_t>(static_cast<int16_t>(std::lround(v)));
+    fixture::Put16(data, s);
+    fixture::Put16(data, s);
+  }
+  fixture::Bytes c;
+  fixture::Chunk(c, "fmt ", fixture::FmtPcm(2, kRate, 16));
+  fixture::Chunk(c, "data", data);
+  const fixture::Bytes w = fixture::Riff(c);
+  return std::string(w.begin(), w.end());
+}
+
+std::array<int32_t, kEqGainCount> Gains(int low_band) {
+  std::array<int32_t, kEqGainCount> g{};
+  g[1] = low_band;
+  return g;
+}
+
+TEST(DecoderEqSound, PlaysOffOnAndWithSlidersMoving) {
+  if (wt::Env(L"SONARELLE_SOUND_PHASE") != L"eq") GTEST_SKIP() << "run by the test script";
+  pt::Decoder& d = pt::Decoder::Get();
+  ASSERT_NE(d.lib, nullptr);
+  auto set_eq = pt::Export<set_eq_fn>(d.lib, "set_eq");
+  ASSERT_NE(set_eq, nullptr);
+  wt::TempFolder dir(L"eq");
+  ASSERT_TRUE(dir.Write(L"tones.wav", TwoTonesWav()));
+  const std::string path = wt::WideToAnsi(dir.Path(L"tones.wav"));
+  pt::Export<void_fn>(d.lib, "set_bal_mid")();
+  pt::Export<set_vol_fn>(d.lib, "set_vol")(100);
+  // Off (with the slider up all the same), then on: set before each file, kept for it.
+  for (const abi_bool_arg on : {0u, 1u}) {
+    set_eq(on, Gains(120).data());
+    d.PlayFile(path);
+    Sleep(1600);
+    EXPECT_GE(d.Time().pos, 1000);
+    d.Stop();
+    Sleep(800);
+  }
+  // Flat, then the 60 Hz slider up and down while the file plays.
+  set_eq(1, Gains(0).data());
+  d.PlayFile(path);
+  Sleep(900);
+  // The device holds up to 0.6 s queued: each change is heard about half a second later.
+  set_eq(1, Gains(120).data());
+  Sleep(1200);
+  set_eq(1, Gains(-120).data());
+  Sleep(1200);
+  EXPECT_GE(d.Time().pos, 3000);
+  d.Stop();
+  set_eq(0, Gains(0).data());
+}
+
+// Gaps: a loaded machine sometimes lets the sound server run dry for a few milliseconds, which
+// the recording holds as a run of zeros (two tones never give four zeros in a row). Those
+// frames, and two on either side, are left out of every measure.
+std::vector<bool> Gaps(const std::vector<int16_t>& s) {
+  const size_t frames = s.size() / 2;
+  std::vector<bool> gap(frames, false);
+  for (size_t f = 0; f < frames;) {
+    size_t end = f;
+    while (end < frames && s[2 * end] == 0) ++end;
+    if (end - f >= 4)
+      for (size_t g = f >= 2 ? f - 2 : 0; g < std::min(frames, end + 2); ++g) gap[g] = true;
+    f = end > f ? end : f + 1;
+  }
+  return gap;
+}
+
+// Amplitude of `hz` in the left channel over [from, from + n), block by block: 735 frames are
+// one period of 60 Hz and a hundred of 6 kHz, so each block measures both tones exactly, with
+// a phase of its own (after a gap the sound goes on later). Blocks touching a gap are left out.
+double Amplitude(const std::vector<int16_t>& s, const std::vector<bool>& gap, size_t from, size_t n, double hz) {
+  const size_t block = kRate / 60;
+  double sum = 0;
+  int used = 0;
+  for (size_t b = from; b + block <= from + n; b += block) {
+    if (std::any_of(gap.begin() + b, gap.begin() + b + block, [](bool g) { return g; })) continue;
+    double si = 0, co = 0;
+    for (size_t f = b; f < b + block; ++f) {
+      const double w = 2 * kPi * hz * static_cast<double>(f - b) / kRate;
+      si += s[2 * f] * std::sin(w);
+      co += s[2 * f] * std::cos(w);
+    }
+    sum += 2 * std::hypot(si, co) / static_cast<double>(block);
+    ++used;
+  }
+  return used ? sum / used : 0;
+}
+
+double Db(double ratio) { return 20 * std::log10(ratio); }
+
+TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
+  const std::wstring file = pt::EnvPath(L"SONARELLE_EQ_RECORDING");
+  if (file.empty()) GTEST_SKIP() << "run by the test script";
+  const std::string raw = wt::ReadBytes(file);
+  std::vector<int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  const size_t frames = s.size() / 2;
+  // Sound: 10 ms windows whose peak passes 200.
+  const size_t win = kRate / 100;
+  std::vector<std::pair<size_t, size_t>> runs;
+  size_t start = 0;
+  bool in = false;
+  for (size_t w = 0; w + win <= frames; w += win) {
+    int peak = 0;
+    for (size_t f = w; f < w + win; ++f) peak = std::max(peak, std::abs(static_cast<int>(s[2 * f])));
+    const bool loud = peak > 200;
+    if (loud && !in) { start = w; in = true; }
+    if (!loud && in) { runs.push_back({start, w}); in = false; }
+  }
+  if (in) runs.push_back({start, frames});
+  std::vector<std::pair<size_t, size_t>> segments;
+  for (auto r : runs)
+    if (r.second - r.first > static_cast<size_t>(kRate)) segments.push_back(r);
+  ASSERT_EQ(segments.size(), 3u) << "segments of sound found: " << runs.size();
+  const std::vector<bool> gap = Gaps(s);
+  size_t gap_frames = 0;
+  for (auto [from, to] : segments)
+    gap_frames += static_cast<size_t>(std::count(gap.begin() + from, gap.begin() + to, true));
+  std::printf("gaps within the sound: %zu frames\n", gap_frames);
+  ASSERT_LT(gap_frames, static_cast<size_t>(kRate / 10)) << "too many gaps to measure anything";
+
+  // 0.8 s in the middle: a whole number of periods of both tones.
+  const size_t n = kRate * 8 / 10;
+  double low[2], high[2];
+  for (int i = 0; i < 2; ++i) {
+    const size_t from = (segments[i].first + segments[i].second - n) / 2;
+    low[i] = Amplitude(s, gap, from, n, kLowHz);
+    high[i] = Amplitude(s, gap, from, n, kHighHz);
+  }
+  std::printf("recorded: off 60 Hz %+.2f dB, 6 kHz %+.2f dB against the file; on 60 Hz %+.2f dB, "
+              "6 kHz %+.2f dB against off\n", Db(low[0] / kLevel), Db(high[0] / kLevel),
+              Db(low[1] / low[0]), Db(high[1] / high[0]));
+  EXPECT_NEAR(Db(low[0] / kLevel), 0, 0.2) << "off: 60 Hz as in the file";
+  EXPECT_NEAR(Db(high[0] / kLevel), 0, 0.2) << "off: 6 kHz as in the file";
+  EXPECT_NEAR(Db(low[1] / low[0]), 12, 1) << "on: 60 Hz raised by its slider's 12 dB";
+  EXPECT_NEAR(Db(high[1] / high[0]), 0, 0.5) << "on: 6 kHz left as it was";
+
+  // The steepest step two sines can make is the sum of each one's 2 A sin(pi f / rate); the
+  // 60 Hz tone is at most 12 dB up. A sudden change of its gain would step by thousands.
+  const double low_max = kLevel * std::pow(10.0, 12.0 / 20);
+  const double bound = 2 * low_max * std::sin(kPi * kLowHz / kRate) + 2 * kLevel * std::sin(kPi * kHighHz / kRate);
+  const auto [first, last] = segments[2];
+  const size_t edge = kRate / 20;  // the file's start and the stop's cut are steps of their own
+  int steepest = 0;
+  size_t where = 0;
+  for (size_t f = first + edge; f < last - edge; ++f) {
+    if (gap[f] || gap[f - 1]) continue;
+    const int step = std::abs(s[2 * f] - s[2 * (f - 1)]);
+    if (step > steepest) steepest = step, where = f;
+  }
+  std::printf("sliders moved: steepest step %d, the tones' own at most %.0f\n", steepest, bound);
+  EXPECT_LE(steepest, bound * 1.02 + 20) << "at " << (where - first) * 1000 / kRate << " ms into the third segment";
+  // The sliders did move within that stretch: 60 Hz up early on, down by the end.
+  const double raised = Amplitude(s, gap, first + kRate * 17 / 10, n / 2, kLowHz);
+  const double lowered = Amplitude(s, gap, last - edge - n / 2, n / 2, kLowHz);
+  EXPECT_GT(Db(raised / kLevel), 6) << "the raise was not heard";
+  EXPECT_LT(Db(lowered / kLevel), -6) << "the cut was not heard";
+}
+
+}  // namespace
