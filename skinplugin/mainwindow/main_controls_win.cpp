@@ -231,10 +231,9 @@ bool MainForm::RunClassicKey(main_logic::KeyAction action) {
                                                          : main_logic::kSeekStepSeconds;
       const int32_t target =
           main_logic::SeekTarget(display_.last_position, display_.last_length, step);
-      display_.last_position = target;
+      main_logic::StartSeek(display_, target);
+      DrawDigits(!paused_);
       if (!Tell(host::HM_SEEK, 0, target)) return false;
-      // The shell's next report still carries the old place, as after a knob release.
-      display_.skip_after_seek = true;
       const main_logic::SliderGeometry bar = PositionGeometry();
       PlaceKnob(main_logic::PositionKnobOffset(target, display_.last_length, bar.bar_width,
                                                bar.knob_width));
@@ -453,10 +452,9 @@ bool MainForm::PositionRelease() {
   const int32_t target =
       main_logic::SeekPositionOnRelease(display_.last_position, display_.last_length, pos_offset_,
                                        pos_drag_.start, bar.bar_width, bar.knob_width);
-  display_.last_position = target;
-  if (!Tell(host::HM_SEEK, 0, target)) return false;
-  display_.skip_after_seek = true;
-  return true;
+  main_logic::StartSeek(display_, target);
+  DrawDigits(!paused_);
+  return Tell(host::HM_SEEK, 0, target);
 }
 
 // ---- volume slider ----

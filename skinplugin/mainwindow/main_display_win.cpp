@@ -92,7 +92,9 @@ void MainForm::SetPosition(std::string_view time_text, std::string_view length_t
   UpdateCaption();
 }
 
-void MainForm::NewTrack() {
+void MainForm::NewTrack(bool cannot_play) {
+  display_.cannot_play = cannot_play;
+  display_.new_track = true;
   if (!link_) return;
   const std::optional<std::string> name = link_->PlayingName();
   if (!name) return;  // no list holds the playing entry
