@@ -314,6 +314,61 @@ TEST_F(RealPlayer, ADamagedAndAnUnreadableMp3AreSkippedAndTheThirdPlays) {
   EndPlayer();
 }
 
+// Three files added and never played show their lengths in the playlist at once, read in the
+// background: the runner made them with sox and lame as 73.5 s (lame 128 kbit/s), 7.5 s (WAV)
+// and 182.5 s (lame VBR), which a player writes 1:13, 0:07 and 3:02.
+TEST_F(RealPlayer, AddedFilesShowTheirLengthsWithoutPlaying) {
+  const struct { const wchar_t* var; const wchar_t* name; const char* length; } files[] = {
+      {L"SONARELLE_LEN_MP3_CBR", L"Music\\Seventy.mp3", "001:13"},
+      {L"SONARELLE_LEN_WAV", L"Music\\Seven.wav", "000:07"},
+      {L"SONARELLE_LEN_MP3_VBR", L"Music\\Three.mp3", "003:02"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& f : files) {
+    if (wt::Env(f.var).empty()) GTEST_SKIP() << "needs the runner's files of known lengths";
+    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(f.var)), f.name));
+    paths.push_back(BaseAnsi() + wt::WideToAnsi(f.name));
+  }
+  StartPlayer();
+  const uint64_t added = wt::PreciseNow();
+  Insert(paths);
+  HWND list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 5000);
+  ASSERT_TRUE(list && IsWindowVisible(list)) << "the playlist window does not show";
+  // A row's time text, read by the window into memory of the player's process.
+  auto row_time = [&](int row) {
+    constexpr UINT kMsgQueryTime = WM_APP + 0x54;  // Vexillo's diagnostics message
+    void* remote = VirtualAllocEx(player_.Handle(), nullptr, 16, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    char text[16] = {};
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(list, kMsgQueryTime, row, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, &n);
+    SIZE_T got = 0;
+    ReadProcessMemory(player_.Handle(), remote, text, sizeof text, &got);
+    VirtualFreeEx(player_.Handle(), remote, 0, MEM_RELEASE);
+    text[15] = '\0';
+    return std::string(text);
+  };
+  std::vector<std::string> shown(3);
+  const bool all = wt::WaitUntil([&] {
+    for (int i = 0; i < 3; ++i) shown[i] = row_time(i);
+    return shown[0] == files[0].length && shown[1] == files[1].length && shown[2] == files[2].length;
+  }, 10000, 50);
+  const double took = Seconds(added, wt::PreciseNow());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i], files[i].length) << "row " << i;
+  ASSERT_TRUE(all);
+  printf("lengths %s, %s, %s shown %.2f s after the files were added\n", shown[0].c_str(),
+         shown[1].c_str(), shown[2].c_str(), took);
+  // Nothing played to find them: the digits are hidden and the tool names nothing playing.
+  EXPECT_LT(ShownSeconds(Screen()), 0) << "the main window shows a time";
+  const auto l = NowPlaying();
+  EXPECT_FALSE(l.size() >= 3 && l[2] == "playing") << "something plays";
+  RECT r{};
+  GetWindowRect(list, &r);
+  const wt::Picture pic = wt::CaptureScreen(r);
+  if (!build_paths::Shots().empty() && !pic.Empty())
+    wt::SaveBmp24(pic, build_paths::Shots() + L"playlist-lengths.bmp");
+  EndPlayer();
+}
+
 // A WAV of a million tiny chunks, added and played: the host window answers throughout. The
 // machines running the tests are loaded; a lone late answer (over 100 ms, under 500 ms) is the
 // scheduler's, while a walk of the chunks on the host's thread stalls it for seconds.
