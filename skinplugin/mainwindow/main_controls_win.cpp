@@ -227,8 +227,11 @@ bool MainForm::RunClassicKey(main_logic::KeyAction action) {
     case KeyAction::SeekBack:
     case KeyAction::SeekForward: {
       if (!TrackLoaded() || pos_drag_.active) return true;
-      const int32_t step = action == KeyAction::SeekBack ? -main_logic::kSeekStepSeconds
-                                                         : main_logic::kSeekStepSeconds;
+      const int32_t seconds = action == KeyAction::SeekBack ? -main_logic::kSeekStepSeconds
+                                                            : main_logic::kSeekStepSeconds;
+      const int32_t step = main_logic::SeekStepUnits(
+          display_.last_length, main_logic::TextSeconds(display_.length_text).value_or(0),
+          seconds);
       const int32_t target =
           main_logic::SeekTarget(display_.last_position, display_.last_length, step);
       main_logic::StartSeek(display_, target);

@@ -254,6 +254,48 @@ TEST_F(RealPlayer, AKnobDragShowsTheSoughtTimeAtOnce) {
   EndPlayer();
 }
 
+// Our decoder counts in milliseconds: the Right key seeks five seconds of it, not five
+// milliseconds, and the time left (a click on the digits) is the song's 20 s less the time
+// played, as the tool's file tells it, not a count of milliseconds read as seconds.
+TEST_F(RealPlayer, TheSeekKeyAndTheTimeLeftCountInSecondsOfOurDecoder) {
+  if (wt::Env(L"SONARELLE_LONG_WAV").empty()) GTEST_SKIP() << "needs SONARELLE_LONG_WAV (20 s)";
+  ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_LONG_WAV")), L"Music\\Long.wav"));
+  StartPlayer();
+  Insert({BaseAnsi() + "Music\\Long.wav"});
+  Click(kPlay);
+  ASSERT_TRUE(wt::WaitUntil([&] { return ShownSeconds(Screen()) == 1; }, 10000, 30))
+      << "the digits never reached 000:01";
+  Click({150, 7});  // the title bar: the main window takes the keys
+  ASSERT_TRUE(wt::WaitUntil([&] { return GetForegroundWindow() == main_; }, 5000));
+  const int before = ShownSeconds(Screen());
+  INPUT key[2] = {};
+  key[0].type = key[1].type = INPUT_KEYBOARD;
+  key[0].ki.wVk = key[1].ki.wVk = VK_RIGHT;
+  key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, key, sizeof(INPUT));
+  int after = -1;
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    after = ShownSeconds(Screen());
+    return after >= before + 4;
+  }, 1500, 20)) << "Right moved the time from " << before << " s to " << after << " s";
+  EXPECT_LE(after, before + 7);
+
+  Click({kDigitLeft[2] + 4, kDigitTop + 6});  // time left
+  int left = -1, played = -1;
+  const bool adds_up = wt::WaitUntil([&] {
+    const auto l = NowPlaying();
+    left = ShownSeconds(Screen());
+    const auto again = NowPlaying();
+    if (l.size() < 2 || again.size() < 2 || l[1].size() < 6 || l[1] != again[1]) return false;
+    played = std::atoi(l[1].substr(0, 3).c_str()) * 60 + std::atoi(l[1].substr(4, 2).c_str());
+    return left >= 0 && std::abs(left + played - 20) <= 1;
+  }, 3000, 30);
+  EXPECT_TRUE(adds_up) << "time left " << left << " s with " << played << " s played of 20 s";
+  printf("Right: %d s -> %d s; time left %d s with %d s played of 20 s\n", before, after, left,
+         played);
+  EndPlayer();
+}
+
 // A list of three as a user's library has them: an MP3 cut off after half a second of frames
 // and filled with noise, random bytes named .mp3, and a good WAV. A real double-click on the
 // first row: the first two are passed over and the third plays (its counter counts) within a
