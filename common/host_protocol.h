@@ -18,6 +18,10 @@ inline constexpr const char kToolSignature[] = "QUOR TOOL LIB";
 // Decoders that never post it are polled as before.
 inline constexpr const char kTrackEndedMessageName[] = "Sonarelle.TrackEnded";
 
+// The second text of a decoder's get_dis_name for the file it was just handed when that file
+// holds nothing it can play: the skin may pass over it at once, as over a track that ended.
+inline constexpr const char kCannotPlayText[] = "cannot play";
+
 // Registered message a skin posts to the host window whenever its equaliser changes (wParam 0,
 // lParam 0): the shell reads the state with the skin's get_eq and hands it to the current
 // decoder's set_eq. It does the same on its own after a decoder is loaded.

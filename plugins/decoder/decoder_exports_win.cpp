@@ -36,6 +36,7 @@ struct Decoder {
   quor::Player player;
   quor::net::Radio radio{TellFromRadio};
   std::string path;
+  std::string failed_path;  // the last file handed over that could not play
   quor::MediaFacts facts;
   int volume = 100;
   ChannelChoice choice = ChannelChoice::Both;
@@ -204,11 +205,15 @@ void __stdcall play_file(const char* path) {
   d.radio.Stop();
   d.player.Stop();
   d.path = path ? path : "";
+  d.failed_path.clear();
   std::unique_ptr<quor::PcmSource> src = quor::OpenSource(d.path, &d.facts);
   if (!src) {
-    // A damaged file reports no length and nothing playing, so the list moves past it; only
-    // a file that is not there at all is worth telling.
+    // A damaged file reports no length and nothing playing, and get_dis_name says it cannot
+    // play, so the list moves past it at once; only a file that is not there at all is worth
+    // telling.
+    d.failed_path = d.path;
     if (!FileIsThere(d.path)) TellMissing(d.path);
+    TellShellTrackEnded();
     return;
   }
   d.player.SetEndCallback(TellShellTrackEnded);
@@ -296,7 +301,9 @@ void __stdcall get_dis_name(const char* path, const char** name, const char** ot
   quor::MediaFacts f = quor::ProbeFile(path);
   std::string tagged = quor::TagDisplayName(f.title_ansi, f.artist_ansi);
   d.dis_name = tagged.empty() ? AnsiBaseName(path) : tagged;
-  d.dis_other = d.player.State() == PlayState::NoDevice ? kNoDevice : "";
+  d.dis_other = d.player.State() == PlayState::NoDevice ? kNoDevice
+                : !d.failed_path.empty() && d.failed_path == path ? host::kCannotPlayText
+                                                                  : "";
   if (name) *name = d.dis_name.c_str();
   if (other) *other = d.dis_other.c_str();
 }

@@ -107,9 +107,9 @@ void __stdcall set_position(const char* time_text, const char* length_text, int3
 
 // The outputs are left as the caller preset them. For a network address the name the caller
 // preset (the decoder's) is shown: a station's title changes while its entry stays the same.
-void __stdcall get_dis_name(const char* path, const char** name, const char**) {
+void __stdcall get_dis_name(const char* path, const char** name, const char** other) {
   WithWindows([&] {
-    Main().NewTrack();
+    Main().NewTrack(other && *other && std::strcmp(*other, host::kCannotPlayText) == 0);
     if (frame::TheLibrary().eq && path) frame::TheLibrary().eq->TrackStarted(path);
     if (path && std::strstr(path, "://") && name && *name && **name) Main().ShowLiveTitle(*name);
   });

@@ -21,6 +21,12 @@ KeyAction ClassicKey(uint32_t vk, bool ctrl, bool alt) {
   }
 }
 
+int32_t SeekStepUnits(int32_t length, int64_t length_seconds, int32_t seconds) {
+  if (length <= 0 || length_seconds <= 0) return seconds;
+  const int64_t units = int64_t{seconds} * length / length_seconds;
+  return static_cast<int32_t>(std::clamp<int64_t>(units, -INT32_MAX, INT32_MAX));
+}
+
 int32_t SeekTarget(int32_t position, int32_t length, int32_t step) {
   const int64_t target = int64_t{position} + step;
   return static_cast<int32_t>(std::clamp<int64_t>(target, 0, std::max(length, 0)));

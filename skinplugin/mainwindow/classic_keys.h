@@ -14,6 +14,9 @@ enum class KeyAction : uint8_t {
 KeyAction ClassicKey(uint32_t vk, bool ctrl, bool alt);
 
 inline constexpr int32_t kSeekStepSeconds = 5;
+// `seconds` in the decoder's position units, from a length of `length` units whose length text
+// says `length_seconds`; the units are taken as seconds when that text tells nothing.
+int32_t SeekStepUnits(int32_t length, int64_t length_seconds, int32_t seconds);
 // Where a seek of `step` seconds from `position` lands, within the track.
 int32_t SeekTarget(int32_t position, int32_t length, int32_t step);
 

@@ -234,14 +234,16 @@ bool MainForm::RunClassicKey(main_logic::KeyAction action) {
     case KeyAction::SeekBack:
     case KeyAction::SeekForward: {
       if (!TrackLoaded() || pos_drag_.active) return true;
-      const int32_t step = action == KeyAction::SeekBack ? -main_logic::kSeekStepSeconds
-                                                         : main_logic::kSeekStepSeconds;
+      const int32_t seconds = action == KeyAction::SeekBack ? -main_logic::kSeekStepSeconds
+                                                            : main_logic::kSeekStepSeconds;
+      const int32_t step = main_logic::SeekStepUnits(
+          display_.last_length, main_logic::TextSeconds(display_.length_text).value_or(0),
+          seconds);
       const int32_t target =
           main_logic::SeekTarget(display_.last_position, display_.last_length, step);
-      display_.last_position = target;
+      main_logic::StartSeek(display_, target);
+      DrawDigits(!paused_);
       if (!Tell(host::HM_SEEK, 0, target)) return false;
-      // The shell's next report still carries the old place, as after a knob release.
-      display_.skip_after_seek = true;
       const main_logic::SliderGeometry bar = PositionGeometry();
       PlaceKnob(main_logic::PositionKnobOffset(target, display_.last_length, bar.bar_width,
                                                bar.knob_width));
@@ -460,10 +462,9 @@ bool MainForm::PositionRelease() {
   const int32_t target =
       main_logic::SeekPositionOnRelease(display_.last_position, display_.last_length, pos_offset_,
                                        pos_drag_.start, bar.bar_width, bar.knob_width);
-  display_.last_position = target;
-  if (!Tell(host::HM_SEEK, 0, target)) return false;
-  display_.skip_after_seek = true;
-  return true;
+  main_logic::StartSeek(display_, target);
+  DrawDigits(!paused_);
+  return Tell(host::HM_SEEK, 0, target);
 }
 
 // ---- volume slider ----

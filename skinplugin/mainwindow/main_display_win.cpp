@@ -92,7 +92,9 @@ void MainForm::SetPosition(std::string_view time_text, std::string_view length_t
   UpdateCaption();
 }
 
-void MainForm::NewTrack() {
+void MainForm::NewTrack(bool cannot_play) {
+  display_.cannot_play = cannot_play;
+  display_.new_track = true;
   if (!link_) return;
   const std::optional<std::string> name = link_->PlayingName();
   if (!name) return;  // no list holds the playing entry
@@ -128,7 +130,7 @@ void MainForm::DrawStereoLamp(bool lit) {
 
 void MainForm::DrawDigits(bool set_visibility) {
   const std::string shown =
-      remaining_ ? main_logic::RemainingTimeText(display_.last_position, display_.last_length)
+      remaining_ ? main_logic::RemainingTimeFromTexts(display_.time_text, display_.length_text)
                  : display_.time_text;
   const main_logic::TimeDigits digits = main_logic::ReadTimeDigits(shown);
   // In the normal window numbers.bmp's minus is smaller than a digit: the first digit's place

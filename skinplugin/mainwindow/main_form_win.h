@@ -134,7 +134,7 @@ class MainForm : public SkinnedWindow {
   // ---- read-outs driven by the shell (main_display_win.cpp) ----
   void SetPosition(std::string_view time_text, std::string_view length_text, int32_t position,
                    int32_t length, main_logic::SetPositionCounters& counters);
-  void NewTrack();                   // get_dis_name
+  void NewTrack(bool cannot_play);   // get_dis_name
   void ShowLiveTitle(const std::string& ansi_name);  // a station's title, get_dis_name
   int32_t PlayerState() const;       // read_player_zt: 1 playing, 2 paused, 3 stopped
   int32_t Volume() const;            // get_vol

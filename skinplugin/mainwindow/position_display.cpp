@@ -1,6 +1,7 @@
 #include "skinplugin/mainwindow/position_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace main_logic {
@@ -13,11 +14,28 @@ PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& c
     act.refresh_title = true;
     act.write_length_to_playlist = update.length_text != kNoTime;
   }
-  // The shell answers a seek with one update that still carries the old position.
-  if (display.skip_after_seek) {
-    display.skip_after_seek = false;
-    ++counters.skip;
-    return act;
+  // A decoder may still tell the place before a seek for a poll or two: the knob and time would
+  // jump back there. An update nearer the target than the old place confirms the seek.
+  if (display.seek.active) {
+    PendingSeek& seek = display.seek;
+    const int64_t pos = update.position;
+    const bool stale = std::llabs(pos - seek.from) < std::llabs(pos - seek.to);
+    if (stale && seek.stale_left > 0) {
+      --seek.stale_left;
+      ++counters.skip;
+      return act;
+    }
+    seek.active = false;
+  }
+  // A file the decoder cannot play reports no length and no position: it ends at once, so the
+  // list goes on to the next entry (repeat on) or stops, instead of standing on it for ever.
+  if (display.cannot_play) {
+    display.cannot_play = false;
+    if (update.length <= 0 && update.position <= 0 && !update.dragging) {
+      act.end_track = true;
+      act.advance_next = update.repeat;
+      return act;
+    }
   }
   // An unchanged position changes nothing, except a loaded track's first report of its end: a
   // knob released at the right end already stored the length as the last position, and the end
@@ -36,7 +54,9 @@ PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& c
   const int64_t len = update.length;
   if (pos >= len) ++counters.end;
   if (pos >= len && counters.end <= 1) {
-    if (update.track_loaded) {
+    const bool ended_unseen = display.new_track && len > 0;
+    display.new_track = false;
+    if (update.track_loaded || ended_unseen) {
       act.end_track = true;
       act.advance_next = update.repeat;
     }
@@ -56,11 +76,45 @@ PositionActions SetPositionStep(PositionDisplay& display, SetPositionCounters& c
   if (pos >= len) return act;
 
   act.show_position = true;
+  display.new_track = false;
   act.knob_offset = PositionKnobOffset(pos, len, update.bar_width, update.knob_width);
   if (update.shade) {
     act.shade_knob = ShadeKnobImage(act.knob_offset, update.bar_width, update.knob_width);
   }
   return act;
+}
+
+void StartSeek(PositionDisplay& display, int32_t target) {
+  display.seek = {true, display.last_position, target, kStaleUpdatesAfterSeek};
+  display.last_position = target;
+  if (auto text = TimeTextAt(target, display.last_length, display.length_text))
+    display.time_text = *text;
+}
+
+std::optional<int64_t> TextSeconds(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 9 || text.size() != colon + 3)
+    return std::nullopt;
+  int64_t minutes = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    minutes = minutes * 10 + (text[i] - '0');
+  }
+  const char a = text[colon + 1], b = text[colon + 2];
+  if (a < '0' || a > '5' || b < '0' || b > '9') return std::nullopt;
+  return minutes * 60 + (a - '0') * 10 + (b - '0');
+}
+
+std::optional<std::string> TimeTextAt(int32_t position, int32_t length,
+                                      std::string_view length_text) {
+  const std::optional<int64_t> total = TextSeconds(length_text);
+  if (!total || *total <= 0 || length <= 0) return std::nullopt;
+  const int64_t at = std::clamp<int64_t>(position, 0, length);
+  const int64_t s = at * *total / length;
+  std::string minutes = std::to_string(std::min<int64_t>(s / 60, 999));
+  if (minutes.size() < 3) minutes.insert(0, 3 - minutes.size(), '0');
+  const int64_t sec = s / 60 > 999 ? 59 : s % 60;
+  return minutes + ':' + static_cast<char>('0' + sec / 10) + static_cast<char>('0' + sec % 10);
 }
 
 TimeDigits ReadTimeDigits(std::string_view time_text) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,19 @@ namespace main_logic {
 inline constexpr std::string_view kNoTime = "000:00";
 
 struct SetPositionCounters {
-  int32_t skip = 0;  // updates ignored because they followed a seek request
+  int32_t skip = 0;  // updates ignored because they still told the place before a seek
   int32_t end = 0;   // updates that found position >= length since the last ordinary one
+};
+
+// Updates after a seek that may still tell the place before it (a decoder whose seek takes
+// effect late); past them, whatever the decoder says is shown.
+inline constexpr int32_t kStaleUpdatesAfterSeek = 2;
+
+struct PendingSeek {
+  bool active = false;
+  int32_t from = 0;  // the last position before the seek
+  int32_t to = 0;    // the position asked for
+  int32_t stale_left = 0;
 };
 
 struct PositionDisplay {
@@ -28,8 +40,28 @@ struct PositionDisplay {
   std::string length_text{kNoTime};
   int32_t last_position = 0;  // reset to 0 by play, previous and next
   int32_t last_length = 0;
-  bool skip_after_seek = false;  // set when a knob release asked the shell to seek
+  PendingSeek seek;  // set when a knob release or a seek key asked the shell to seek
+  // The decoder said the file it was just handed cannot play: the next update that reports
+  // nothing of it passes it over.
+  bool cannot_play = false;
+  // A track was handed over and has shown no position yet: should its first report already be
+  // its end (a song shorter than the shell's poll), that still ends it.
+  bool new_track = false;
 };
+
+// A seek to `target` was asked for: the display takes it as the last position and its time at
+// once, so the counter need not wait for the shell's next report. Updates that are still
+// nearer the place before the seek than the target are then ignored, at most
+// kStaleUpdatesAfterSeek of them.
+void StartSeek(PositionDisplay& display, int32_t target);
+
+// "MMM:SS" of `position` on a track of `length` units whose length text is `length_text`
+// (units are the decoder's own: the time is the share of the length text's seconds); none when
+// the length or its text is unknown.
+std::optional<std::string> TimeTextAt(int32_t position, int32_t length,
+                                      std::string_view length_text);
+// Seconds of a time text ("003:45" is 225); none for anything else.
+std::optional<int64_t> TextSeconds(std::string_view text);
 
 struct PositionUpdate {
   std::string_view time_text;

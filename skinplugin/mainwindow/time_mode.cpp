@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skinplugin/mainwindow/position_display.h"
+
 namespace main_logic {
 
 namespace layout = skin::layout;
@@ -16,6 +18,13 @@ std::string RemainingTimeText(int32_t position, int32_t length) {
   if (minutes.size() < 3) minutes.insert(0, 3 - minutes.size(), '0');
   const int64_t s = left % 60;
   return minutes + ':' + static_cast<char>('0' + s / 10) + static_cast<char>('0' + s % 10);
+}
+
+std::string RemainingTimeFromTexts(std::string_view time_text, std::string_view length_text) {
+  const int64_t at = TextSeconds(time_text).value_or(0);
+  const int64_t length = TextSeconds(length_text).value_or(0);
+  return RemainingTimeText(static_cast<int32_t>(std::min<int64_t>(at, INT32_MAX)),
+                           static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX)));
 }
 
 MinusLook NormalMinus(int sheet_width, Size digit) {

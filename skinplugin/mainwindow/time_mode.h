@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "skinplugin/mainwindow/mw_geometry.h"
 
@@ -18,6 +19,10 @@ bool RemainingTimeKey(std::optional<int32_t> time_remaining);
 
 // "MMM:SS" of what is left of a track of `length` seconds at `position`; never below zero.
 std::string RemainingTimeText(int32_t position, int32_t length);
+// The same from the time and length texts the decoder reports: its positions are in units of
+// its own (milliseconds for ours), its texts in minutes and seconds. A text that is no time
+// counts as 0.
+std::string RemainingTimeFromTexts(std::string_view time_text, std::string_view length_text);
 
 struct MinusLook {
   Rect source;  // in the numbers sheet (normal mode) or text.bmp (shade mode)

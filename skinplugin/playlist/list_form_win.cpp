@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/ansi_path_win.h"
 #include "common/host_protocol.h"
@@ -92,6 +93,7 @@ std::unique_ptr<ListForm> ListForm::Create(HINSTANCE instance, main_ui::MainForm
 
 ListForm::~ListForm() {
   *alive_ = false;
+  length_filler_.reset();  // its thread ends before the window it posts to
   try {
     WriteSettings();
   } catch (...) {
@@ -303,6 +305,32 @@ void ListForm::InvalidateRows() const {
 void ListForm::Changed() {
   ScrollTo(top_row_);
   RefreshLabels();
+  AskForLengths();
+}
+
+void ListForm::AskForLengths() {
+  pl::Favourite* f = Table().shown();
+  if (!f || !hwnd()) return;
+  std::vector<std::string> wanted = length_book_.Wanted(f->path_list, f->time_list);
+  if (wanted.empty()) return;
+  if (!length_filler_)
+    length_filler_ = std::make_unique<lengths::LengthFiller>(hwnd(), kMsgLengthsFound);
+  length_filler_->Ask(std::move(wanted));
+}
+
+void ListForm::TakeLengths() {
+  if (!length_filler_) return;
+  bool changed = false;
+  for (const lengths::LengthFiller::Found& found : length_filler_->Take()) {
+    for (int32_t slot : Table().order()) {
+      pl::Favourite* f = Table().At(slot);
+      if (f && lengths::FillRows(found.path, found.text, f->path_list, f->time_list)) changed = true;
+    }
+  }
+  if (changed) {
+    InvalidateRows();
+    RefreshLabels();
+  }
 }
 
 // ---- painting ----
@@ -581,6 +609,20 @@ LRESULT ListForm::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       CloseWindow();  // hidden, never destroyed, by the user
       return 0;
+    case kMsgLengthsFound:
+      TakeLengths();
+      return 0;
+    case kMsgQueryTime: {
+      const pl::Favourite* f = Table().shown();
+      const int row = static_cast<int>(wparam);
+      auto* out = reinterpret_cast<char*>(lparam);
+      if (!f || !f->Has(row) || !out) return -1;
+      const std::string& text = f->time_list[row];
+      const size_t n = std::min<size_t>(text.size(), 15);
+      std::memcpy(out, text.data(), n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
     case kMsgQueryRows: {
       const pl::Favourite* f = Table().shown();
       const int row = static_cast<int>(wparam);

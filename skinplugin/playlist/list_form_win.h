@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "skinplugin/lengths/length_book.h"
+#include "skinplugin/lengths/length_filler_win.h"
 #include "skinplugin/mainwindow/main_form_win.h"
 #include "skinplugin/mainwindow/playlist_link.h"
 #include "skinplugin/mainwindow/skinned_window_win.h"
@@ -52,6 +54,11 @@ inline constexpr UINT kMsgQueryState = WM_APP + 0x52;
 // returns the number of favourites in the low word and the shown item + 1 in the high word,
 // or -1 when the panel is closed.
 inline constexpr UINT kMsgQueryFavourite = WM_APP + 0x53;
+// kMsgQueryTime: wParam a row of the shown favourite, lParam a char[16] that receives its time
+// text; returns the text's length, or -1 for no such row.
+inline constexpr UINT kMsgQueryTime = WM_APP + 0x54;
+// Posted by the background reader of lengths: lengths wait to be taken.
+inline constexpr UINT kMsgLengthsFound = WM_APP + 0x57;
 
 // pledit.bmp and PLEDIT.TXT of a skin folder, each from the built-in skin when the folder has
 // no usable one. The one place the playlist reads skin files.
@@ -252,6 +259,14 @@ class ListForm : public main_ui::SkinnedWindow, public main_logic::PlaylistLink 
   HWND rename_edit_ = nullptr;
   WNDPROC rename_proc_ = nullptr;
   bool scj_visible_ = true;
+
+  // ---- lengths of rows read in the background ----
+  // Asks for the shown favourite's rows that have no length yet.
+  void AskForLengths();
+  // Puts the lengths read so far on every row of every favourite still waiting for them.
+  void TakeLengths();
+  lengths::LengthBook length_book_;
+  std::unique_ptr<lengths::LengthFiller> length_filler_;  // made at the first ask
 
   int top_row_ = 0;
   mutable bool rows_invalid_ = false;  // the rows wait for a paint already

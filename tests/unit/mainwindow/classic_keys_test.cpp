@@ -31,6 +31,17 @@ TEST(ClassicKeys, EachKeyAndItsAction) {
   for (const Case& c : cases) EXPECT_EQ(ClassicKey(c.vk, c.ctrl, c.alt), c.want) << c.vk;
 }
 
+// Five seconds in the decoder's units: 5000 of ours (milliseconds) on a 3:45 song of 225,000;
+// 5 of a decoder counting in seconds; 5 when the length text says nothing.
+TEST(ClassicKeys, FiveSecondsInTheDecodersUnits) {
+  EXPECT_EQ(SeekStepUnits(225000, 225, 5), 5000);
+  EXPECT_EQ(SeekStepUnits(225000, 225, -5), -5000);
+  EXPECT_EQ(SeekStepUnits(225, 225, 5), 5);
+  EXPECT_EQ(SeekStepUnits(600, 0, 5), 5);
+  EXPECT_EQ(SeekStepUnits(0, 225, 5), 5);
+  EXPECT_EQ(SeekStepUnits(2147483647, 1, 5), 2147483647);
+}
+
 TEST(ClassicKeys, SeeksStayInsideTheTrack) {
   EXPECT_EQ(SeekTarget(60, 200, kSeekStepSeconds), 65);
   EXPECT_EQ(SeekTarget(60, 200, -kSeekStepSeconds), 55);

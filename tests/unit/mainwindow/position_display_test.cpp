@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/unit/mainwindow/geometry_tie.h"
 
@@ -119,20 +121,151 @@ TEST(SetPosition, PastTheEndTheThirdTimeRedrawsPlayButShowsNoPosition) {
   EXPECT_EQ(c.end, 0);
 }
 
-TEST(SetPosition, FirstUpdateAfterASeekIsIgnoredEvenIfThePositionDiffers) {
+// A seek shows its place at once: 75 of a 100-unit track whose length text is 3:20 is 2:30.
+TEST(SetPosition, ASeekShowsItsTimeAtOnce) {
   PositionDisplay d = Playing();
-  d.skip_after_seek = true;
-  SetPositionCounters c;
-  PositionActions a = SetPositionStep(d, c, Update(75, 100));
-  EXPECT_FALSE(a.show_position);
-  EXPECT_FALSE(d.skip_after_seek);
-  EXPECT_EQ(d.last_position, 40);
-  EXPECT_EQ(c.skip, 1);
+  StartSeek(d, 75);
+  EXPECT_EQ(d.time_text, "002:30");
+  EXPECT_EQ(d.last_position, 75);
+  EXPECT_TRUE(d.seek.active);
 
-  a = SetPositionStep(d, c, Update(76, 100));
-  EXPECT_TRUE(a.show_position);
-  EXPECT_EQ(d.last_position, 76);
-  EXPECT_EQ(a.knob_offset, 220 * 76 / 100);
+  PositionDisplay unknown;  // no length reported yet: the time stays as it was
+  unknown.time_text = "000:07";
+  StartSeek(unknown, 30);
+  EXPECT_EQ(unknown.time_text, "000:07");
+  EXPECT_EQ(unknown.last_position, 30);
+}
+
+// After a seek from 40, updates still nearer the old place than the target are ignored (the
+// knob and time would jump back), at most two of them; the first nearer the target is shown.
+TEST(SetPosition, UpdatesStillAtThePlaceBeforeASeekAreIgnoredAtMostTwice) {
+  struct Row {
+    int32_t to;
+    std::vector<int32_t> reports;
+    std::vector<bool> shown;
+    int32_t skipped;
+    const char* note;
+  };
+  const Row rows[] = {
+      {75, {76}, {true}, 0, "the decoder is already there"},
+      {75, {41, 76}, {false, true}, 1, "one late report"},
+      {75, {41, 42, 43}, {false, false, true}, 2, "a decoder that never moves: shown at the third"},
+      {75, {57, 58}, {false, true}, 1, "57 is nearer 40, 58 nearer 75"},
+      {10, {41, 11}, {false, true}, 1, "a seek back"},
+      {100, {100}, {false}, 0, "to the end: the end, not the position, shows"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    PositionDisplay d = Playing();
+    SetPositionCounters c;
+    StartSeek(d, r.to);
+    for (size_t i = 0; i < r.reports.size(); ++i) {
+      const PositionActions a = SetPositionStep(d, c, Update(r.reports[i], 100));
+      EXPECT_EQ(a.show_position, r.shown[i]) << "report " << r.reports[i];
+      if (!a.show_position && !a.end_track) EXPECT_EQ(d.last_position, r.to);
+    }
+    EXPECT_EQ(c.skip, r.skipped);
+    EXPECT_FALSE(d.seek.active);
+  }
+  // The seek to the end ended the track at its first report.
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  StartSeek(d, 100);
+  EXPECT_TRUE(SetPositionStep(d, c, Update(100, 100)).end_track);
+}
+
+// Once a report confirmed the seek, later ones near the old place are shown (a new seek by the
+// decoder itself, or a restart of the track).
+TEST(SetPosition, AfterTheSeekIsConfirmedEveryReportCounts) {
+  PositionDisplay d = Playing();
+  SetPositionCounters c;
+  StartSeek(d, 75);
+  EXPECT_TRUE(SetPositionStep(d, c, Update(76, 100)).show_position);
+  EXPECT_TRUE(SetPositionStep(d, c, Update(41, 100)).show_position);
+  EXPECT_EQ(d.last_position, 41);
+}
+
+// A file the decoder said it cannot play reports nothing; the next update passes it over as
+// an end (the next entry with repeat on, the stop display without), even though no knob shows.
+// A file that does report a length plays on as usual.
+TEST(SetPosition, AFileTheDecoderCannotPlayEndsAtItsFirstUpdate) {
+  struct Row {
+    int32_t pos, len;
+    const char* len_text;
+    bool repeat;
+    bool end_track, advance_next;
+    const char* note;
+  };
+  const Row rows[] = {
+      {0, 0, "000:00", true, true, true, "repeat on: the next entry"},
+      {0, 0, "000:00", false, true, false, "repeat off: stopped"},
+      {0, 5000, "000:05", true, false, false, "it reports a length after all"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    PositionDisplay d;  // after Next: last position 0, no knob
+    d.cannot_play = true;
+    SetPositionCounters c;
+    PositionUpdate u = Update(r.pos, r.len, r.len_text);
+    u.track_loaded = false;
+    u.repeat = r.repeat;
+    const PositionActions a = SetPositionStep(d, c, u);
+    EXPECT_EQ(a.end_track, r.end_track);
+    EXPECT_EQ(a.advance_next, r.advance_next);
+    EXPECT_FALSE(d.cannot_play) << "only the first update decides";
+  }
+    // A song shorter than the shell's poll (a damaged MP3 of half a second) reports its end at
+  // its first report: it ends although its knob never showed.
+  {
+    PositionDisplay d;
+    d.new_track = true;
+    SetPositionCounters c;
+    PositionUpdate u = Update(500, 500, "000:00");
+    u.track_loaded = false;
+    u.repeat = true;
+    const PositionActions a = SetPositionStep(d, c, u);
+    EXPECT_TRUE(a.end_track);
+    EXPECT_TRUE(a.advance_next);
+  }
+  // Without the decoder's word, nothing reported is no end: a decoder may take a moment.
+  PositionDisplay d;
+  d.new_track = true;
+  SetPositionCounters c;
+  PositionUpdate u = Update(0, 0, "000:00");
+  u.track_loaded = false;
+  u.repeat = true;
+  EXPECT_FALSE(SetPositionStep(d, c, u).end_track);
+}
+
+TEST(TimeText, SecondsOfATimeText) {
+  const struct { const char* text; std::optional<int64_t> seconds; } rows[] = {
+      {"003:45", 225}, {"000:00", 0}, {"103:07", 6187}, {"999:59", 59999}, {"3:45", 225},
+      {"003:60", std::nullopt}, {"00345", std::nullopt}, {"", std::nullopt},
+      {"abc:de", std::nullopt}, {"003:4", std::nullopt}, {":45", std::nullopt},
+  };
+  for (const auto& r : rows) EXPECT_EQ(TextSeconds(r.text), r.seconds) << r.text;
+}
+
+TEST(TimeText, TimeAtAPositionIsItsShareOfTheLengthText) {
+  const struct {
+    int32_t pos, len;
+    const char* len_text;
+    std::optional<std::string> time;
+  } rows[] = {
+      {75, 100, "003:20", "002:30"},
+      {0, 100, "003:20", "000:00"},
+      {100, 100, "003:20", "003:20"},
+      {150, 100, "003:20", "003:20"},          // past the end: the end
+      {-5, 100, "003:20", "000:00"},
+      {2500, 5000, "000:05", "000:02"},        // milliseconds of a 5 s file
+      {2700000, 3600000, "060:00", "045:00"},  // 45 minutes into an hour
+      {1800000000, 2000000000, "555:33", "499:59"},
+      {10, 0, "003:20", std::nullopt},
+      {10, 100, "000:00", std::nullopt},
+      {10, 100, "0:3:20", std::nullopt},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(TimeTextAt(r.pos, r.len, r.len_text), r.time) << r.pos << "/" << r.len;
 }
 
 TEST(SetPosition, UnchangedPositionAndDraggingStopEarly) {
@@ -164,13 +297,11 @@ TEST(SetPosition, KnobReleasedAtTheRightEndStillEndsTheTrack) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.note);
     PositionDisplay d = Playing();
-    d.last_position = 100;  // what the release stored
-    d.skip_after_seek = true;
+    StartSeek(d, 100);  // what the release asked for
     SetPositionCounters c;
     PositionUpdate u = Update(100, 100);
     u.track_loaded = r.loaded;
     u.repeat = r.repeat;
-    EXPECT_FALSE(SetPositionStep(d, c, u).end_track) << "the update after a seek is ignored";
     const PositionActions a = SetPositionStep(d, c, u);
     EXPECT_EQ(a.end_track, r.end_track);
     EXPECT_EQ(a.advance_next, r.advance_next);

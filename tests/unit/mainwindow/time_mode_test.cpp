@@ -21,6 +21,18 @@ TEST(TimeMode, RemainingTexts) {
     EXPECT_EQ(RemainingTimeText(c.position, c.length), c.text) << c.position << "/" << c.length;
 }
 
+// Our decoder counts in milliseconds: the time left comes from its texts, whatever its units.
+TEST(TimeMode, RemainingFromTheDecodersTexts) {
+  const struct { const char* time; const char* length; const char* left; } rows[] = {
+      {"001:05", "004:29", "003:24"}, {"000:00", "003:45", "003:45"},
+      {"003:45", "003:45", "000:00"}, {"004:00", "003:45", "000:00"},
+      {"000:00", "000:00", "000:00"}, {"059:59", "120:00", "060:01"},
+      {"", "004:29", "004:29"},       {"001:05", "", "000:00"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(RemainingTimeFromTexts(r.time, r.length), r.left) << r.time << " of " << r.length;
+}
+
 TEST(TimeMode, KeyIsOnOnlyForOne) {
   EXPECT_FALSE(RemainingTimeKey(std::nullopt));
   EXPECT_FALSE(RemainingTimeKey(0));

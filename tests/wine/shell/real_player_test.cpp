@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <thread>
@@ -105,8 +106,8 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
       << "the digits did not go on after resuming";
 
   // Press on the knob at its present place (past 2 s) and drag it back to where 0.5 s of the
-  // 5 s track are: the shell polls once a second and the skin skips the poll after a seek, so
-  // the sound's new place shows up to 2 s later, well before the end.
+  // 5 s track are: the shell polls once a second, so the knob's first move after the seek
+  // comes up to a second later, well before the end.
   const double target = 0.5;
   const int target_offset = static_cast<int>(target / kTrackSeconds * kTravel + 0.5);
   const int press_x = kBarLeft + std::max(KnobOffset(Screen()), 0) + kKnobWidth / 2;
@@ -137,14 +138,18 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
   printf("seek to %.2f s: %.2f s later the knob showed %.2f s (expected %.2f s)\n", target,
          Seconds(seek, moved_at), shown_pos, expected);
 
-  // From 0.5 s the remaining 4.5 s play out: the tool's file stops showing it as playing (with
-  // repeat on and one entry, the same file starts again and is seen anew, or it stops).
+  // From 0.5 s the remaining 4.5 s play out: the tool's file stops showing it as playing, or
+  // (repeat is on and it is the only entry) its time starts again below where it had got.
   uint64_t left = 0;
+  int furthest = -1;
   wt::WaitUntil([&] {
     const auto l = NowPlaying();
-    const bool at_start = l.size() >= 2 && l[1].size() >= 6 && l[1].compare(0, 5, "000:0") == 0 &&
-                          l[1][5] <= '1';
-    if (!ToolShows(kMp3Title, "playing") || at_start) {
+    int at = -1;
+    if (l.size() >= 2 && l[1].size() >= 6 && l[1][3] == ':')
+      at = std::atoi(l[1].substr(0, 3).c_str()) * 60 + std::atoi(l[1].substr(4, 2).c_str());
+    const bool restarted = at >= 0 && furthest >= 0 && at < furthest;
+    furthest = std::max(furthest, at);
+    if (!ToolShows(kMp3Title, "playing") || restarted) {
       left = wt::PreciseNow();
       return true;
     }
@@ -192,6 +197,217 @@ TEST_F(RealPlayer, NamesOutsideTheCodePagePlayFromTheCommandLine) {
     EXPECT_TRUE(playing) << "not seen playing; the tool's file names "
                          << (l.size() >= 4 ? l[3] : std::string("nothing"));
   }
+  EndPlayer();
+}
+
+// A real drag of the knob to three quarters of a 20 s file: the counter shows the time the knob
+// points at as soon as it is let go (not the old time until the shell's next polls), and from
+// there it counts on; neither the knob nor the time jumps back to where the drag began.
+TEST_F(RealPlayer, AKnobDragShowsTheSoughtTimeAtOnce) {
+  if (wt::Env(L"SONARELLE_LONG_WAV").empty()) GTEST_SKIP() << "needs SONARELLE_LONG_WAV (20 s)";
+  ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_LONG_WAV")), L"Music\Long.wav"));
+  constexpr double kLong = 20.0;
+  StartPlayer();
+  Insert({BaseAnsi() + "Music\Long.wav"});
+  Click(kPlay);
+  ASSERT_TRUE(wt::WaitUntil([&] { return ShownSeconds(Screen()) == 1; }, 10000, 30))
+      << "the digits never reached 000:01";
+  const int from = std::max(KnobOffset(Screen()), 0);
+  const int to = static_cast<int>(0.75 * kTravel + 0.5);
+  Click({kBarLeft + from + kKnobWidth / 2, kBarTop + 4}, kBarLeft + to + kKnobWidth / 2);
+  const uint64_t released = wt::PreciseNow();
+  int knob = -1, shown = -1;
+  uint64_t shown_at = 0;
+  double sought = 0;
+  // The place asked for is where the released knob stands on the bar.
+  wt::WaitUntil([&] {
+    const wt::Picture pic = Screen();
+    knob = KnobOffset(pic);
+    if (knob < to - 3 || knob > to + 3) return false;
+    sought = knob * kLong / kTravel;
+    shown = ShownSeconds(pic);
+    if (shown < static_cast<int>(sought) - 1 || shown > static_cast<int>(sought) + 1) return false;
+    shown_at = wt::PreciseNow();
+    return true;
+  }, 3000, 10);
+  ASSERT_NE(shown_at, 0u) << "after the release the knob stood at " << knob << " and the digits showed "
+                          << shown << " s";
+  const double took = Seconds(released, shown_at);
+  printf("knob released at %.2f s of the track: %d s shown %.3f s after the release\n", sought,
+         shown, took);
+  EXPECT_LE(took, 0.5) << "the counter waited for the shell's polls";
+
+  // Over the next polls the time goes on from there and the knob does not go back.
+  int last = shown;
+  const uint64_t watch = wt::PreciseNow();
+  while (Seconds(watch, wt::PreciseNow()) < 2.5) {
+    const wt::Picture pic = Screen();
+    const int s = ShownSeconds(pic), k = KnobOffset(pic);
+    if (s >= 0) {
+      EXPECT_GE(s, last) << "the time went back after the seek";
+      last = std::max(last, s);
+    }
+    if (k >= 0) EXPECT_GE(k, knob - 2) << "the knob went back after the seek";
+    Sleep(30);
+  }
+  EXPECT_GE(last, static_cast<int>(sought) + 1) << "the time did not count on from the sought place";
+  EndPlayer();
+}
+
+// Our decoder counts in milliseconds: the Right key seeks five seconds of it, not five
+// milliseconds, and the time left (a click on the digits) is the song's 20 s less the time
+// played, as the tool's file tells it, not a count of milliseconds read as seconds.
+TEST_F(RealPlayer, TheSeekKeyAndTheTimeLeftCountInSecondsOfOurDecoder) {
+  if (wt::Env(L"SONARELLE_LONG_WAV").empty()) GTEST_SKIP() << "needs SONARELLE_LONG_WAV (20 s)";
+  ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_LONG_WAV")), L"Music\\Long.wav"));
+  StartPlayer();
+  Insert({BaseAnsi() + "Music\\Long.wav"});
+  Click(kPlay);
+  ASSERT_TRUE(wt::WaitUntil([&] { return ShownSeconds(Screen()) == 1; }, 10000, 30))
+      << "the digits never reached 000:01";
+  Click({150, 7});  // the title bar: the main window takes the keys
+  ASSERT_TRUE(wt::WaitUntil([&] { return GetForegroundWindow() == main_; }, 5000));
+  const int before = ShownSeconds(Screen());
+  INPUT key[2] = {};
+  key[0].type = key[1].type = INPUT_KEYBOARD;
+  key[0].ki.wVk = key[1].ki.wVk = VK_RIGHT;
+  key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, key, sizeof(INPUT));
+  int after = -1;
+  EXPECT_TRUE(wt::WaitUntil([&] {
+    after = ShownSeconds(Screen());
+    return after >= before + 4;
+  }, 1500, 20)) << "Right moved the time from " << before << " s to " << after << " s";
+  EXPECT_LE(after, before + 7);
+
+  Click({kDigitLeft[2] + 4, kDigitTop + 6});  // time left
+  int left = -1, played = -1;
+  const bool adds_up = wt::WaitUntil([&] {
+    const auto l = NowPlaying();
+    left = ShownSeconds(Screen());
+    const auto again = NowPlaying();
+    if (l.size() < 2 || again.size() < 2 || l[1].size() < 6 || l[1] != again[1]) return false;
+    played = std::atoi(l[1].substr(0, 3).c_str()) * 60 + std::atoi(l[1].substr(4, 2).c_str());
+    return left >= 0 && std::abs(left + played - 20) <= 1;
+  }, 3000, 30);
+  EXPECT_TRUE(adds_up) << "time left " << left << " s with " << played << " s played of 20 s";
+  printf("Right: %d s -> %d s; time left %d s with %d s played of 20 s\n", before, after, left,
+         played);
+  EndPlayer();
+}
+
+// A list of three as a user's library has them: an MP3 cut off after half a second of frames
+// and filled with noise, random bytes named .mp3, and a good WAV. A real double-click on the
+// first row: the first two are passed over and the third plays (its counter counts) within a
+// few seconds, with no box on the screen at any time.
+TEST_F(RealPlayer, ADamagedAndAnUnreadableMp3AreSkippedAndTheThirdPlays) {
+  const std::string good = wt::ReadBytes(folder_.Path(L"Music\\Five.mp3"));
+  ASSERT_GT(good.size(), 20000u);
+  ASSERT_EQ(good.compare(0, 3, "ID3"), 0);
+  const auto* b = reinterpret_cast<const uint8_t*>(good.data());
+  const size_t tag = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
+  uint32_t x = 2026;
+  auto noise = [&](size_t n) {
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i) { x = x * 1664525 + 1013904223; bytes += static_cast<char>(x >> 24); }
+    return bytes;
+  };
+  // 8000 bytes of 128 kbit/s frames are half a second.
+  ASSERT_TRUE(folder_.Write(L"Music\\Broken.mp3", good.substr(0, tag + 8000) + noise(300000)));
+  ASSERT_TRUE(folder_.Write(L"Music\\Noise.mp3", noise(300000)));
+  StartPlayer();
+  Insert({BaseAnsi() + "Music\\Broken.mp3", BaseAnsi() + "Music\\Noise.mp3", wav_});
+  HWND list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 5000);
+  ASSERT_TRUE(list && IsWindowVisible(list)) << "the playlist window does not show";
+  const POINT at = PlaylistRowPoint(list, 0);
+  SetCursorPos(at.x, at.y);
+  INPUT in[4] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dwFlags = in[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, in, sizeof(INPUT));
+  const uint64_t clicked = wt::PreciseNow();
+
+  bool box = false;
+  uint64_t third_at = 0, counted_at = 0;
+  int first_seen = -1;
+  wt::WaitUntil([&] {
+    if (!wt::TopWindows(player_.Id(), L"#32770").empty()) box = true;
+    if (!ToolShows("Tone", "playing")) return false;
+    if (!third_at) third_at = wt::PreciseNow();
+    const int s = ShownSeconds(Screen());
+    if (s < 0 || !ToolShows("Tone", "playing")) return false;
+    if (first_seen < 0) first_seen = s;
+    if (s > first_seen) counted_at = wt::PreciseNow();
+    return counted_at != 0;
+  }, 12000, 30);
+  const auto now_playing = NowPlaying();
+  std::string told;
+  for (const std::string& line : now_playing) told += line + " | ";
+  ASSERT_NE(third_at, 0u) << "the third entry never played; the tool's file says: " << told;
+  ASSERT_NE(counted_at, 0u) << "the third entry's counter did not count";
+  printf("the third entry played %.2f s after the double-click; its counter moved %.2f s later\n",
+         Seconds(clicked, third_at), Seconds(third_at, counted_at));
+  EXPECT_LE(Seconds(clicked, third_at), 4.0) << "the first two were not passed over at once";
+  EXPECT_FALSE(box) << "a box showed";
+  EXPECT_TRUE(wt::TopWindows(player_.Id(), L"#32770").empty()) << "a box is up";
+  ASSERT_GE(now_playing.size(), 4u);
+  EXPECT_EQ(now_playing[3], wav_) << "the tool's file names another file as playing";
+  EndPlayer();
+}
+
+// Three files added and never played show their lengths in the playlist at once, read in the
+// background: the runner made them with sox and lame as 73.5 s (lame 128 kbit/s), 7.5 s (WAV)
+// and 182.5 s (lame VBR), which a player writes 1:13, 0:07 and 3:02.
+TEST_F(RealPlayer, AddedFilesShowTheirLengthsWithoutPlaying) {
+  const struct { const wchar_t* var; const wchar_t* name; const char* length; } files[] = {
+      {L"SONARELLE_LEN_MP3_CBR", L"Music\\Seventy.mp3", "001:13"},
+      {L"SONARELLE_LEN_WAV", L"Music\\Seven.wav", "000:07"},
+      {L"SONARELLE_LEN_MP3_VBR", L"Music\\Three.mp3", "003:02"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& f : files) {
+    if (wt::Env(f.var).empty()) GTEST_SKIP() << "needs the runner's files of known lengths";
+    ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(f.var)), f.name));
+    paths.push_back(BaseAnsi() + wt::WideToAnsi(f.name));
+  }
+  StartPlayer();
+  const uint64_t added = wt::PreciseNow();
+  Insert(paths);
+  HWND list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 5000);
+  ASSERT_TRUE(list && IsWindowVisible(list)) << "the playlist window does not show";
+  // A row's time text, read by the window into memory of the player's process.
+  auto row_time = [&](int row) {
+    constexpr UINT kMsgQueryTime = WM_APP + 0x54;  // Vexillo's diagnostics message
+    void* remote = VirtualAllocEx(player_.Handle(), nullptr, 16, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    char text[16] = {};
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(list, kMsgQueryTime, row, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, &n);
+    SIZE_T got = 0;
+    ReadProcessMemory(player_.Handle(), remote, text, sizeof text, &got);
+    VirtualFreeEx(player_.Handle(), remote, 0, MEM_RELEASE);
+    text[15] = '\0';
+    return std::string(text);
+  };
+  std::vector<std::string> shown(3);
+  const bool all = wt::WaitUntil([&] {
+    for (int i = 0; i < 3; ++i) shown[i] = row_time(i);
+    return shown[0] == files[0].length && shown[1] == files[1].length && shown[2] == files[2].length;
+  }, 10000, 50);
+  const double took = Seconds(added, wt::PreciseNow());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i], files[i].length) << "row " << i;
+  ASSERT_TRUE(all);
+  printf("lengths %s, %s, %s shown %.2f s after the files were added\n", shown[0].c_str(),
+         shown[1].c_str(), shown[2].c_str(), took);
+  // Nothing played to find them: the digits are hidden and the tool names nothing playing.
+  EXPECT_LT(ShownSeconds(Screen()), 0) << "the main window shows a time";
+  const auto l = NowPlaying();
+  EXPECT_FALSE(l.size() >= 3 && l[2] == "playing") << "something plays";
+  RECT r{};
+  GetWindowRect(list, &r);
+  const wt::Picture pic = wt::CaptureScreen(r);
+  if (!build_paths::Shots().empty() && !pic.Empty())
+    wt::SaveBmp24(pic, build_paths::Shots() + L"playlist-lengths.bmp");
   EndPlayer();
 }
 

@@ -99,27 +99,6 @@ class WithVexillo : public CommandTest {
     return at;
   }
 
-  // The screen point inside row `row` of the playlist window, asked of the window itself: the
-  // rectangle is written into memory of the player's process and read back from there.
-  POINT PlaylistRowPoint(HWND list, int row) {
-    constexpr UINT kMsgQueryRows = WM_APP + 0x50;  // Vexillo's diagnostics message
-    void* remote = VirtualAllocEx(player_.Handle(), nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE);
-    EXPECT_NE(remote, nullptr);
-    RECT r{};
-    DWORD_PTR count = 0;
-    SendMessageTimeoutW(list, kMsgQueryRows, row, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
-                        5000, &count);
-    SIZE_T got = 0;
-    ReadProcessMemory(player_.Handle(), remote, &r, sizeof r, &got);
-    VirtualFreeEx(player_.Handle(), remote, 0, MEM_RELEASE);
-    EXPECT_EQ(got, sizeof r);
-    EXPECT_GT(static_cast<LONG_PTR>(count), row) << "row " << row << " is not on screen";
-    POINT p{r.left + 30, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    return p;
-  }
-
   HWND main_ = nullptr;
   RECT rect_{};
 };
