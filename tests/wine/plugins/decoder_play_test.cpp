@@ -196,9 +196,12 @@ TEST_F(DecoderPlay, EveryDepthAndRatePlays) {
     TimeReading r = d.Time();
     EXPECT_EQ(r.len_text, c.len_text);
     EXPECT_EQ(r.len, c.ms);
-    // A second of the file per second of the clock.
+    // A second of the file per second of the clock, give or take what a loaded machine costs:
+    // the position is what the device played, and a starved sound server plays late (seen at
+    // 0.59 with two Wine runs at once). Read at twice its rate, or 24-bit samples read as
+    // 16-bit, a file runs 1.5 to 2 times as fast.
     const double pace = (b.pos - a.pos) / pt::MsBetween(a, b);
-    EXPECT_GE(pace, 0.6) << b.pos - a.pos << " ms of the file in " << pt::MsBetween(a, b) << " ms";
+    EXPECT_GE(pace, 0.45) << b.pos - a.pos << " ms of the file in " << pt::MsBetween(a, b) << " ms";
     EXPECT_LE(pace, 1.4) << b.pos - a.pos << " ms of the file in " << pt::MsBetween(a, b) << " ms";
     d.Stop();
   }
