@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
 #include "tests/wine/shell/skinned_player_fixture_win.h"
