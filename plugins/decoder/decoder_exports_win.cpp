@@ -53,14 +53,6 @@ Decoder& D() {
   return *d;
 }
 
-std::string WideToUtf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
 // The long form of a path handed over in its short (8.3) form, for showing.
 std::wstring LongForm(const std::wstring& path) {
   const DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
@@ -75,7 +67,7 @@ std::wstring LongForm(const std::wstring& path) {
 // The file name shown for a path: its long name as far as the code page holds it, taken in
 // UTF-8 so that a double-byte character whose second byte is a backslash cannot split it.
 std::string AnsiBaseName(const char* path) {
-  std::string utf8 = WideToUtf8(LongForm(codec::AnsiToWide(path)));
+  std::string utf8 = codec::WideToUtf8(LongForm(codec::AnsiToWide(path)));
   return codec::Utf8ToAnsi(quor::BaseName(utf8));
 }
 

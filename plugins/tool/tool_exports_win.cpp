@@ -51,15 +51,9 @@ std::wstring OutputPath() {
   return Folder(ModulePath(nullptr)) + L"\\now_playing.txt";
 }
 
-std::string ToUtf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
+std::string AnsiToUtf8(const char* s) {
+  return s ? codec::WideToUtf8(codec::AnsiToWide(s)) : std::string();
 }
-
-std::string AnsiToUtf8(const char* s) { return s ? ToUtf8(codec::AnsiToWide(s)) : std::string(); }
 
 // Written beside the target and renamed over it, so a reader never sees half a text.
 bool WriteWhole(const std::wstring& path, const std::string& text) {

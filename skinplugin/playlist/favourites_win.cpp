@@ -17,16 +17,7 @@ namespace pl = playlist_logic;
 
 namespace {
 
-std::string WideToUtf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-  return s;
-}
+using codec::WideToUtf8;
 
 // Titles are UTF-8 in memory and in the ANSI code page in files and at the exports.
 std::string AnsiToUtf8(const std::string& s) { return WideToUtf8(codec::AnsiToWide(s)); }

@@ -45,16 +45,6 @@ std::optional<pl::ListHeader> Header(HANDLE h, std::string& bytes) {
   return header;
 }
 
-std::string Utf8Of(const std::wstring& w) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-  return s;
-}
-
 HANDLE OpenForReading(const std::wstring& path) {
   return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -144,7 +134,7 @@ std::vector<std::wstring> ListFilesOf(const std::wstring& folder) {
       const std::wstring name = found.cFileName;
       // The "*.scj" pattern also matches the 8.3 names of longer extensions.
       if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".scj") != 0) continue;
-      names.push_back(Utf8Of(name));
+      names.push_back(codec::WideToUtf8(name));
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }
@@ -182,14 +172,14 @@ void RemoveOwnTempFiles(const std::wstring& folder) {
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (pl::IsOwnTempName(Utf8Of(found.cFileName)))
+    if (pl::IsOwnTempName(codec::WideToUtf8(found.cFileName)))
       DeleteFileW((folder + found.cFileName).c_str());
   } while (FindNextFileW(find, &found));
   FindClose(find);
 }
 
 bool BackUpFile(const std::wstring& folder, const std::wstring& name) {
-  const std::string backup = pl::BackupName(Utf8Of(name), [&](const std::string& n) {
+  const std::string backup = pl::BackupName(codec::WideToUtf8(name), [&](const std::string& n) {
     return GetFileAttributesW((folder + codec::Utf8ToWide(n)).c_str()) != INVALID_FILE_ATTRIBUTES;
   });
   return CopyFileW((folder + name).c_str(), (folder + codec::Utf8ToWide(backup)).c_str(), TRUE);

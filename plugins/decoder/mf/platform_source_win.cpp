@@ -260,14 +260,7 @@ std::vector<std::string> FindPlatformExtensions() {
   return OpenableExtensions(machine);
 }
 
-std::string WideToUtf8(const wchar_t* w) {
-  if (!w || !*w) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string s(static_cast<size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
+std::string WideToUtf8(const wchar_t* w) { return w ? codec::WideToUtf8(w) : std::string(); }
 
 std::string PropText(IPropertyStore* store, const PROPERTYKEY& key) {
   PROPVARIANT v;

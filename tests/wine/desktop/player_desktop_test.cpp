@@ -576,11 +576,14 @@ TEST_F(DesktopPlayer, SongHintIsMadeAtTheFirstSongInTheStoredColours) {
       if (IsWindowVisible(w)) hint = w;
     return hint != nullptr;
   }, 5000)) << "no song hint";
-  Sleep(600);  // past the fade-in
   RECT r{};
   GetWindowRect(hint, &r);
   const RECT one{r.left + 20, r.top + 110, r.left + 21, r.top + 111};  // inside the balloon
-  const wt::Picture pixel = wt::CaptureScreen(one);
+  wt::Picture pixel;
+  wt::WaitUntil([&] {  // past the fade-in, however slowly it runs
+    pixel = wt::CaptureScreen(one);
+    return !pixel.Empty() && pixel.At(0, 0) == wt::Rgb(255, 64, 0);
+  }, 3000, 50);
   ASSERT_FALSE(pixel.Empty());
   EXPECT_EQ(pixel.At(0, 0), wt::Rgb(255, 64, 0));
   EndPlayer();

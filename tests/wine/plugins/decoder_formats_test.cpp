@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/wine/plugins/plugin_driver_win.h"
+#include "tests/wine/plugins/position_clock_win.h"
 
 namespace {
 
@@ -100,17 +101,7 @@ TEST_F(DecoderFormats, SeekLandsWithinHalfASecond) {
   auto fast_n = pt::Export<fast_n_fn>(d.lib, "fast_n");
   for (const auto& m : kMade) {
     SCOPED_TRACE(m.note);
-    d.PlayFile(Fixture(m.var));
-    Sleep(300);
-    d.Seek(3000);
-    EXPECT_NEAR(d.Time().pos, 3000, 500);
-    Sleep(700);
-    EXPECT_NEAR(d.Time().pos, 3700, 500);
-    fast_n(2, 0);  // two seconds back
-    EXPECT_NEAR(d.Time().pos, 1700, 500);
-    Sleep(500);
-    EXPECT_NEAR(d.Time().pos, 2200, 500);
-    d.Stop();
+    pt::SeekAndStepBack(d, Fixture(m.var), fast_n);
   }
 }
 
@@ -191,8 +182,8 @@ TEST(DecoderFormatSound, PlaysEachFormat) {
   ASSERT_NE(d.lib, nullptr);
   for (const wchar_t* var : {L"SONARELLE_FLAC", L"SONARELLE_M4A", L"SONARELLE_OGG"}) {
     d.PlayFile(Fixture(var));
-    Sleep(1500);
-    EXPECT_GE(d.Time().pos, 1000);
+    Sleep(1500);  // the length of each sound the script cuts from the recording
+    EXPECT_GE(pt::WaitForPosition(d, [](int32_t p) { return p >= 1000; }, 3000).pos, 1000);
     d.Stop();
     Sleep(800);
   }

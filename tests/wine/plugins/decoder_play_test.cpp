@@ -8,6 +8,7 @@
 
 #include "tests/unit/decoder/media_fixture.h"
 #include "tests/wine/plugins/plugin_driver_win.h"
+#include "tests/wine/plugins/position_clock_win.h"
 
 namespace {
 
@@ -91,29 +92,39 @@ TEST_F(DecoderPlay, FiveSecondFilesPlayToTheEndInRealTime) {
 TEST_F(DecoderPlay, PauseHoldsThePositionAndResumeGoesOn) {
   Decoder& d = Decoder::Get();
   d.PlayFile(Fixture(L"pause.wav", pt::ToneWav(2, 48000, 16, 5000)));
-  Sleep(1000);
+  ASSERT_GE(pt::WaitForPosition(d, [](int32_t p) { return p >= 700; }, 5000).pos, 700)
+      << "never played";
   d.Pause();
-  const int32_t p1 = d.Time().pos;
-  Sleep(1500);
-  const int32_t p2 = d.Time().pos;
-  EXPECT_GE(p1, 300);  // playing (a loaded machine may start late)
-  EXPECT_NEAR(p2, p1, 100) << "moved while paused";
+  const pt::Mark p1 = pt::MarkNow(d);
+  const pt::Mark p2 = pt::HoldFor(d, 1500);
+  EXPECT_NEAR(p2.pos, p1.pos, 100) << "moved while paused, over " << pt::MsBetween(p1, p2) << " ms";
+  // Resumed, it goes on from where it held, no faster than the clock.
   d.Play();
-  Sleep(1000);
-  const int32_t p3 = d.Time().pos;
-  EXPECT_GE(p3 - p2, 600);
-  EXPECT_LE(p3 - p2, 1500);
+  const pt::Mark resumed = pt::MarkNow(d);
+  int32_t lowest = 0;
+  const pt::Mark p3 =
+      pt::WaitForPosition(d, [&](int32_t p) { return p >= p2.pos + 600; }, 5000, &lowest);
+  EXPECT_GE(p3.pos - p2.pos, 600) << "did not go on after the pause";
+  EXPECT_GE(lowest, p2.pos - 100) << "resumed from elsewhere";
+  EXPECT_LE(p3.pos - p2.pos, 1.5 * pt::MsBetween(resumed, p3) + 100) << "ran ahead of the clock";
   // A seek while paused moves the position and stays paused until resumed.
   d.Pause();
   d.Seek(3500);
-  Sleep(700);
-  EXPECT_NEAR(d.Time().pos, 3500, 100);
+  const pt::Mark landed =
+      pt::WaitForPosition(d, [](int32_t p) { return p >= 3400 && p <= 3600; }, 3000);
+  EXPECT_NEAR(landed.pos, 3500, 100) << "the seek while paused did not land";
+  EXPECT_NEAR(pt::HoldFor(d, 700).pos, 3500, 100) << "played on after a seek while paused";
   d.Play();
-  Sleep(800);
-  EXPECT_NEAR(d.Time().pos, 4300, 500);
+  const pt::Mark play = pt::MarkNow(d);
+  const pt::Mark on =
+      pt::WaitForPosition(d, [](int32_t p) { return p >= 3800; }, 5000, &lowest);
+  EXPECT_GE(on.pos, 3800) << "did not go on after the seek";
+  EXPECT_GE(lowest, 3400) << "resumed from elsewhere than the sought place";
+  EXPECT_LE(on.pos - 3500, 1.5 * pt::MsBetween(play, on) + 500) << "ran ahead of the clock";
 }
 
-// A seek by the position bar lands within half a second, as does a step by fast_n.
+// A seek by the position bar lands within half a second, as does a step by fast_n; from either
+// the file plays on.
 TEST_F(DecoderPlay, SeekLandsWithinHalfASecond) {
   const std::string files[] = {Fixture(L"seek.wav", pt::ToneWav(1, 22050, 16, 5000)),
                                Mp3(L"SONARELLE_MP3_CBR"), Mp3(L"SONARELLE_MP3_VBR")};
@@ -121,17 +132,7 @@ TEST_F(DecoderPlay, SeekLandsWithinHalfASecond) {
   auto fast_n = pt::Export<fast_n_fn>(d.lib, "fast_n");
   for (const auto& f : files) {
     SCOPED_TRACE(f);
-    d.PlayFile(f);
-    Sleep(300);
-    d.Seek(3000);
-    EXPECT_NEAR(d.Time().pos, 3000, 500);
-    Sleep(700);
-    EXPECT_NEAR(d.Time().pos, 3700, 500);
-    fast_n(2, 0);  // two seconds back
-    EXPECT_NEAR(d.Time().pos, 1700, 500);
-    Sleep(500);
-    EXPECT_NEAR(d.Time().pos, 2200, 500);
-    d.Stop();
+    pt::SeekAndStepBack(d, f, fast_n);
   }
 }
 
@@ -153,7 +154,8 @@ TEST_F(DecoderPlay, SeekAtOrPastTheEndEndsTheTrack) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.note);
     d.PlayFile(r.path);
-    Sleep(500);
+    ASSERT_GT(pt::WaitForPosition(d, [](int32_t p) { return p > 0; }, 5000).pos, 0)
+        << "never played";
     const int32_t len = d.Time().len;
     ASSERT_GE(len, 4995);
     const uint64_t t0 = wt::PreciseNow();
@@ -161,12 +163,11 @@ TEST_F(DecoderPlay, SeekAtOrPastTheEndEndsTheTrack) {
     const bool ended = wt::WaitUntil([&] { return d.Time().pos == len; }, 3000, 10);
     ASSERT_TRUE(ended) << "still at " << d.Time().pos << " of " << len;
     EXPECT_LT((wt::PreciseNow() - t0) / 10000, 1000u) << "the end took a second or more";
-    Sleep(300);
-    EXPECT_EQ(d.Time().pos, len) << "the end must hold";
+    EXPECT_EQ(pt::HoldFor(d, 300).pos, len) << "the end must hold";
     d.PlayFile(r.path);
-    Sleep(400);
-    EXPECT_GT(d.Time().pos, 0) << "a new start after the end plays";
-    EXPECT_LT(d.Time().pos, 1000);
+    const pt::Mark again = pt::WaitForPosition(d, [](int32_t p) { return p > 0; }, 5000);
+    EXPECT_GT(again.pos, 0) << "a new start after the end plays";
+    EXPECT_LT(again.pos, 1000);
     d.Stop();
   }
 }
@@ -189,12 +190,19 @@ TEST_F(DecoderPlay, EveryDepthAndRatePlays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
     d.PlayFile(Fixture(L"odd.wav", pt::ToneWav(c.channels, c.rate, c.bits, c.ms)));
-    Sleep(1200);
+    const pt::Mark a = pt::WaitForPosition(d, [](int32_t p) { return p >= 300; }, 5000);
+    ASSERT_GE(a.pos, 300) << "never played";
+    const pt::Mark b = pt::WaitForPosition(d, [&](int32_t p) { return p >= a.pos + 800; }, 5000);
     TimeReading r = d.Time();
     EXPECT_EQ(r.len_text, c.len_text);
     EXPECT_EQ(r.len, c.ms);
-    EXPECT_GE(r.pos, 500);  // a loaded machine may start late
-    EXPECT_LE(r.pos, 1700);
+    // A second of the file per second of the clock, give or take what a loaded machine costs:
+    // the position is what the device played, and a starved sound server plays late (seen at
+    // 0.59 with two Wine runs at once). Read at twice its rate, or 24-bit samples read as
+    // 16-bit, a file runs 1.5 to 2 times as fast.
+    const double pace = (b.pos - a.pos) / pt::MsBetween(a, b);
+    EXPECT_GE(pace, 0.45) << b.pos - a.pos << " ms of the file in " << pt::MsBetween(a, b) << " ms";
+    EXPECT_LE(pace, 1.4) << b.pos - a.pos << " ms of the file in " << pt::MsBetween(a, b) << " ms";
     d.Stop();
   }
 }
@@ -266,8 +274,8 @@ TEST_F(DecoderPlay, MissingFileIsSaidOnceAndNeverAsAnAddress) {
   open_url(gone.c_str());
   d.PlayFile(gone);
   d.PlayFile(Fixture(L"after.wav", pt::ToneWav(2, 44100, 16, 3000)));
-  Sleep(800);
-  EXPECT_GE(d.Time().pos, 200) << "the next file did not play while the box was up";
+  EXPECT_GE(pt::WaitForPosition(d, [](int32_t p) { return p >= 200; }, 5000).pos, 200)
+      << "the next file did not play while the box was up";
   EXPECT_EQ(OwnBoxes(L"gone away.mp3"), 1) << "boxes piled up";
   EXPECT_EQ(OwnBoxes(wt::Utf8ToWide("网络")), 0) << "a local file was called an address";
   wt::PressButton(box, IDOK);
@@ -333,14 +341,14 @@ TEST_F(DecoderPlay, DisplayNames) {
   const std::string chinese = Fixture(wt::Utf8ToWide("\xE5\xA4\x9C\xE6\x9B\xB2.wav"), pt::ToneWav(1, 8000, 16, 1000));
   EXPECT_EQ(d.DisName(chinese), wt::WideToAnsi(wt::Utf8ToWide("\xE5\xA4\x9C\xE6\x9B\xB2")));
   d.PlayFile(chinese);
-  Sleep(300);
+  wt::WaitUntil([&] { return d.Time().len > 0; }, 3000);
   EXPECT_EQ(d.Time().len_text, "000:01");
 }
 
 TEST_F(DecoderPlay, VbrLengthComesFromTheXingHeader) {
   Decoder& d = Decoder::Get();
   d.PlayFile(Mp3(L"SONARELLE_MP3_VBR"));
-  Sleep(300);
+  wt::WaitUntil([&] { return d.Time().len > 0; }, 3000);
   TimeReading r = d.Time();
   EXPECT_EQ(r.len_text, "000:05");
   EXPECT_GE(r.len, 5000);
@@ -492,7 +500,8 @@ TEST_F(DecoderPlay, StreamInfoAndTheSamplesPlayed) {
   ASSERT_NE(info, nullptr);
   ASSERT_NE(samples, nullptr);
   d.PlayFile(Mp3(L"SONARELLE_MP3_CBR"));
-  Sleep(800);
+  ASSERT_GE(pt::WaitForPosition(d, [](int32_t p) { return p >= 300; }, 5000).pos, 300)
+      << "never played";
   int32_t kbps = 0, rate = 0, channels = 0;
   ASSERT_EQ(info(&kbps, &rate, &channels), 1);
   EXPECT_EQ(kbps, 128);

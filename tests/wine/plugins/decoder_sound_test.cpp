@@ -10,6 +10,7 @@
 
 #include "tests/unit/decoder/media_fixture.h"
 #include "tests/wine/plugins/plugin_driver_win.h"
+#include "tests/wine/plugins/position_clock_win.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST(DecoderSound, PlaysThreeSegments) {
     pt::Export<void_fn>(d.lib, s.balance)();
     set_vol(s.volume);
     d.PlayFile(path);
-    Sleep(1500);
-    EXPECT_GE(d.Time().pos, 1000);
+    Sleep(1500);  // the length of each segment the script cuts from the recording
+    EXPECT_GE(pt::WaitForPosition(d, [](int32_t p) { return p >= 1000; }, 3000).pos, 1000);
     d.Stop();
     Sleep(800);
   }

@@ -9,66 +9,32 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
 using namespace host;
 
-// numbers.bmp of the test skin: eleven 9 x 13 cells, digit d in a solid colour of its own; the
-// old sheet has no minus cell, so the minus is the middle bar of its "2".
-constexpr int kDigitW = 9, kDigitH = 13;
-constexpr uint32_t DigitColour(int d) { return wt::Rgb(20 * d + 10, 200 - 15 * d, 40 + 20 * d); }
-// Where the main window draws its time digits (minutes' hundreds first), top 26; the minus bar
-// of a classic window is 5 x 1 at (38, 32).
-constexpr int kDigitLeft[5] = {36, 48, 60, 78, 90};
-constexpr int kDigitTop = 26;
+// The test skin's numbers.bmp has no minus cell, so the minus is the middle bar of its "2"; the
+// minus bar of a classic window is 5 x 1 at (38, 32).
 constexpr POINT kMinus{40, 32};
 
-class ClassicHabits : public CommandTest {
+class ClassicHabits : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
-    wt::Picture digits;
-    digits.width = 11 * kDigitW;
-    digits.height = kDigitH;
-    digits.pixels.resize(static_cast<size_t>(digits.width) * kDigitH);
-    for (int y = 0; y < kDigitH; ++y)
-      for (int x = 0; x < digits.width; ++x)
-        digits.pixels[static_cast<size_t>(y) * digits.width + x] =
-            x / kDigitW < 10 ? DigitColour(x / kDigitW) : wt::Rgb(0, 0, 0);
-    ASSERT_TRUE(folder_.MakeDir(L"skins\\Digits"));
-    ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Digits\\numbers.bmp")));
-    ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Digits"));
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
-          {"SKINS LISTFORM", "left", "100"}, {"SKINS LISTFORM", "top", "400"},
-          {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    MakeDigitSkin("Digits");
+    WriteIni(kWindowsApart);
   }
 
   void StartPlayer(const std::string& dec_script) {
     AddPlugin(kDecoderDouble, kDec, dec_script);
-    Start();
-    wt::WaitUntil([&] {
-      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main_ && IsWindowVisible(main_);
-    }, 15000);
-    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
-    WaitForInputIdle(player_.Handle(), 10000);
-  }
-
-  void Insert(const std::vector<std::string>& paths) {
-    for (size_t i = 0; i < paths.size(); ++i)
-      SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
+    Run();
   }
 
   static void ClickScreen(POINT p) {
@@ -126,8 +92,6 @@ class ClassicHabits : public CommandTest {
     if (shot) *shot = pic;
     return ok;
   }
-
-  HWND main_ = nullptr;
 };
 
 TEST_F(ClassicHabits, AClickOnTheDigitsShowsTheTimeLeftWithTheSkinsMinusAndIsKept) {

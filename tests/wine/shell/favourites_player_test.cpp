@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iostream>
 #include <random>
-#include <tuple>
 
 #include "common/host_protocol.h"
 #include "shell/core/command_ids.h"
@@ -16,7 +15,7 @@
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/list_form_win.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
@@ -30,21 +29,16 @@ constexpr int kUrlCombo = 300;  // the open-URL dialog's address box
 
 const std::string kTemporary = wt::WideToAnsi(wt::Utf8ToWide("临时收藏夹"));
 
-class FavouritesWithPlayer : public CommandTest {
+class FavouritesWithPlayer : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(folder_.MakeDir(L"Quor SCJ"));
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
-          {"SKINS MAINFORM", "is_open_pl", "1"}, {"SKINS LISTFORM", "left", "100"},
-          {"SKINS LISTFORM", "top", "400"}, {"SKINS LISTFORM", "width", "323"},
-          {"SKINS LISTFORM", "height", "178"}, {"SKINS LISTFORM", "scj_visible", "1"},
-          {"SKINS LISTFORM", "scj_width", "73"}, {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    WriteIni(kWindowsApart);
+    WriteIni({{"SKINS MAINFORM", "is_open_pl", "1"}, {"SKINS LISTFORM", "width", "323"},
+              {"SKINS LISTFORM", "height", "178"}, {"SKINS LISTFORM", "scj_visible", "1"},
+              {"SKINS LISTFORM", "scj_width", "73"}});
   }
 
   std::wstring Folder() const { return folder_.Path(L"Quor SCJ\\"); }
@@ -54,17 +48,7 @@ class FavouritesWithPlayer : public CommandTest {
 
   // Runs the player and waits for the playlist window with its favourites read.
   void Run() {
-    player_.~Process();
-    new (&player_) wt::Process();
-    Start();
-    ASSERT_TRUE(wt::WaitUntil(
-        [&] {
-          list_ = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
-          return list_ && IsWindowVisible(list_) && Favourites() > 0;
-        },
-        20000))
-        << "no playlist window with favourites";
-    WaitForInputIdle(player_.Handle(), 10000);
+    SkinnedPlayer::Run(kListWindow, [&] { return Favourites() > 0; }, 20000);
   }
   // The number of favourites (-1 while the panel is closed) and the shown one (from 0).
   int Favourites() const {
@@ -112,8 +96,6 @@ class FavouritesWithPlayer : public CommandTest {
     }
     return Shown() == position;
   }
-
-  HWND list_ = nullptr;
 };
 
 std::string Entry(int favourite, int i) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/host_protocol.h"
@@ -17,7 +16,7 @@
 #include "skinplugin/playlist/list_file.h"
 #include "skinplugin/playlist/playlist_layout.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
@@ -64,22 +63,18 @@ void Key(WORD vk) {
   Pump(60);
 }
 
-class FirstHour : public CommandTest {
+class FirstHour : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(folder_.MakeDir(L"Quor SCJ"));
     // The main window well away from the top-left corner, the playlist under it.
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "760"}, {"SKINS MAINFORM", "top", "520"},
-          {"SKINS MAINFORM", "is_open_pl", "1"}, {"SKINS LISTFORM", "left", "100"},
-          {"SKINS LISTFORM", "top", "300"}, {"SKINS LISTFORM", "width", "323"},
-          {"SKINS LISTFORM", "height", "178"}, {"SKINS LISTFORM", "scj_visible", "1"},
-          {"SKINS LISTFORM", "scj_width", "73"}, {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    WriteIni({{"SKINS MAINFORM", "left", "760"}, {"SKINS MAINFORM", "top", "520"},
+              {"SKINS MAINFORM", "is_open_pl", "1"}, {"SKINS LISTFORM", "left", "100"},
+              {"SKINS LISTFORM", "top", "300"}, {"SKINS LISTFORM", "width", "323"},
+              {"SKINS LISTFORM", "height", "178"}, {"SKINS LISTFORM", "scj_visible", "1"},
+              {"SKINS LISTFORM", "scj_width", "73"}, {"SKINS WINMAP_MOVE", "is_wz", "0"}});
     AddPlugin(kDecoderDouble, kDec, "filter=*.mp3;\r\ndis_name=Named\r\n");
     pl::ListFile music{"Music", 0, false, true, {}, {}, {}};
     for (int i = 0; i < 6; ++i) {
@@ -92,20 +87,7 @@ class FirstHour : public CommandTest {
 
   std::wstring Folder() const { return folder_.Path(L"Quor SCJ\\"); }
 
-  void Run() {
-    player_.~Process();
-    new (&player_) wt::Process();
-    Start();
-    ASSERT_TRUE(wt::WaitUntil(
-        [&] {
-          main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-          list_ = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
-          return main_ && list_ && IsWindowVisible(main_) && IsWindowVisible(list_);
-        },
-        20000))
-        << "no main and playlist windows";
-    WaitForInputIdle(player_.Handle(), 10000);
-  }
+  void Run() { SkinnedPlayer::Run(kMainWindow | kListWindow, nullptr, 20000); }
   POINT OnMain(POINT p) const {
     RECT r{};
     GetWindowRect(main_, &r);
@@ -184,8 +166,6 @@ class FirstHour : public CommandTest {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
         << "names: " << ::testing::PrintToString(names);
   }
-
-  HWND main_ = nullptr, list_ = nullptr;
 };
 
 TEST_F(FirstHour, TheOpenDialogComesUpOverTheMainWindowInTheLastFolder) {

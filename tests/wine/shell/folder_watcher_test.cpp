@@ -119,13 +119,21 @@ TEST_F(FolderWatchers, BurstsInTwoFoldersAreReportedOnceEach) {
     ASSERT_TRUE(folder_.Write(Name(3) + L"\\f" + std::to_wstring(k) + L".txt", "x"));
     Sleep(20);
   }
-  // Not taken: a report waiting in the queue covers later changes of its folder.
-  Sleep(1500);
-  ASSERT_TRUE(folder_.Write(Name(0) + L"\\late.txt", "x"));
-  Sleep(1500);
+  // Not taken (the messages are read, the watchers not told): a report still waiting covers
+  // later changes of its folder: the late change brings none in 1.5 s.
   std::map<WPARAM, int> seen;
-  MSG msg;
-  while (PeekMessageW(&msg, window_, kReport, kReport, PM_REMOVE)) ++seen[msg.wParam];
+  const auto read = [&] {
+    MSG msg;
+    while (PeekMessageW(&msg, window_, kReport, kReport, PM_REMOVE)) ++seen[msg.wParam];
+    return seen.count(Id(0)) != 0 && seen.count(Id(3)) != 0;
+  };
+  ASSERT_TRUE(wt::WaitUntil(read, 10000)) << "the bursts were not reported";
+  ASSERT_TRUE(folder_.Write(Name(0) + L"\\late.txt", "x"));
+  const uint64_t late = wt::PreciseNow();
+  while ((wt::PreciseNow() - late) / 10000 < 1500) {
+    read();
+    Sleep(10);
+  }
   EXPECT_EQ(seen, (std::map<WPARAM, int>{{Id(0), 1}, {Id(3), 1}}));
 }
 

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
@@ -20,27 +18,15 @@ constexpr POINT kClose{264 + 4, 3 + 4};
 constexpr UINT kTrayCallback = 0x0468;
 constexpr WPARAM kMainIcon = 1;
 
-class UnderDialog : public CommandTest {
+class UnderDialog : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Only the skin's own placement: a first run's file, without the shell's sections.
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
-          {"SKINS LISTFORM", "left", "100"}, {"SKINS LISTFORM", "top", "400"},
-          {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    WriteIni(kWindowsApart);
     AddPlugin(kDecoderDouble, kDec, "");
-    Start();
-    wt::WaitUntil([&] {
-      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main_ && IsWindowVisible(main_);
-    }, 15000);
-    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
-    WaitForInputIdle(player_.Handle(), 10000);
+    Run();
   }
 
   void Click(POINT at) {
@@ -85,8 +71,6 @@ class UnderDialog : public CommandTest {
       Sleep(50);
     }
   }
-
-  HWND main_ = nullptr;
 };
 
 // While "打开" shows: the skin's windows are disabled, the dialog is the host window's, the

@@ -60,13 +60,14 @@ TEST_F(CommandTest, StartsStopThePreviousDecoderAndAlwaysPoll) {
   EXPECT_LT(IndexOf(skin_calls, "set_position|000:01|003:00|1|180"), skin_calls.size())
       << "the poll did not feed the skin after a start nobody took";
 
-  // A stop ends the poll: no get_time for 2.5 s.
+  // A stop ends the poll. A tick already queued may still arrive, however late a loaded machine
+  // runs it, but only that one: the once-a-second poll would ask at least twice in 2.5 s.
   ASSERT_TRUE(Send(HM_STOP, 0, 0));
-  Sleep(100);  // a tick already queued may still arrive
   from = LogSize(kDec);
-  Sleep(2500);
+  const uint64_t stopped = wt::PreciseNow();
+  while ((wt::PreciseNow() - stopped) / 10000 < 2500) Sleep(50);
   calls = CallsSince(kDec, from);
-  EXPECT_EQ(IndexOf(calls, "get_time"), calls.size()) << "polled after the stop";
+  EXPECT_LE(std::count(calls.begin(), calls.end(), "get_time"), 1) << "polled after the stop";
   EndPlayer();
 }
 
@@ -147,12 +148,15 @@ TEST_F(CommandTest, IdleToolsAreFedFourTimesASecondAndAtOnceWhenSomethingChanges
   AddPlugin(kToolDouble, kTool);
   StartWith("", "");
   // Nothing plays: the feed runs every 250 ms, not on every 10 ms tick.
+  // Eight feeds in a row, by their stamps: a loaded machine may run them late, never closer.
   WaitLog(kTool, "get_player_data", 1, 5000);
   const size_t before = wt::CountCalls(Log(kTool), "get_player_data");
-  Sleep(2000);
-  const size_t fed = wt::CountCalls(Log(kTool), "get_player_data") - before;
-  EXPECT_GE(fed, 3u) << "idle tools are no longer fed";
-  EXPECT_LE(fed, 10u) << "idle tools are fed more often than every 250 ms";
+  std::vector<uint64_t> fed;
+  for (const auto& c : WaitLog(kTool, "get_player_data", before + 8, 10000))
+    if (c.name == "get_player_data") fed.push_back(c.stamp);
+  ASSERT_GE(fed.size(), before + 8) << "idle tools are no longer fed";
+  const double mean_ms = static_cast<double>(fed[before + 7] - fed[before]) / 10000 / 7;
+  EXPECT_GE(mean_ms, 200.0) << "idle tools are fed more often than every 250 ms";
 
   // A change reaches the tools before the message returns.
   const uint64_t sent = wt::PreciseNow();

@@ -16,18 +16,11 @@
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace real_player {
 
 using namespace host;
-
-// numbers.bmp of the probe skin: eleven 9 x 13 cells, digit d in a solid colour of its own.
-constexpr int kDigitW = 9, kDigitH = 13;
-constexpr uint32_t DigitColour(int d) { return wt::Rgb(20 * d + 10, 200 - 15 * d, 40 + 20 * d); }
-// The main window's time digits (minutes' hundreds, tens, units, seconds' tens, units), top 26.
-constexpr int kDigitLeft[5] = {36, 48, 60, 78, 90};
-constexpr int kDigitTop = 26;
 
 // posbar.bmp of the probe skin: the bar (248 x 10) and the two knob pictures (28 wide at 248 and
 // 278) in colours of their own. The bar sits at (16, 72) of the main window.
@@ -55,13 +48,13 @@ inline double Seconds(uint64_t from, uint64_t to) {
   return static_cast<double>(to - from) / static_cast<double>(f.QuadPart);
 }
 
-class RealPlayer : public CommandTest {
+class RealPlayer : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (wt::Env(L"SONARELLE_AUDIO") != L"pulse" || wt::Env(L"SONARELLE_DECODER").empty())
       GTEST_SKIP() << "needs a sound server and our plug-ins (scripts/test.d/40-wine-plugins)";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
     ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_DECODER")),
                              L"Plugins\\SonarelleAudio.dll"));
     ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_TOOL")),
@@ -73,14 +66,7 @@ class RealPlayer : public CommandTest {
     wav_ = BaseAnsi() + "Music\\Tone.wav";
     mp3_ = BaseAnsi() + "Music\\Five.mp3";
 
-    ASSERT_TRUE(folder_.MakeDir(L"skins\\Probe"));
-    wt::Picture digits;
-    digits.width = 11 * kDigitW;
-    digits.height = kDigitH;
-    for (int y = 0; y < kDigitH; ++y)
-      for (int x = 0; x < digits.width; ++x)
-        digits.pixels.push_back(x / kDigitW < 10 ? DigitColour(x / kDigitW) : wt::Rgb(0, 0, 0));
-    ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Probe\\numbers.bmp")));
+    MakeDigitSkin("Probe");
     wt::Picture bar;
     bar.width = 307;
     bar.height = 10;
@@ -99,25 +85,14 @@ class RealPlayer : public CommandTest {
         state.pixels.push_back(x < 9 ? kPlayImage : x < 18 ? kPauseImage : x < 27 ? kStopImage
                                                                                    : wt::Rgb(0, 0, 0));
     ASSERT_TRUE(wt::SaveBmp24(state, folder_.Path(L"skins\\Probe\\playpaus.bmp")));
-    ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Probe"));
   }
 
-  void StartPlayer(const std::wstring& args = L"") {
-    Start(args);
-    wt::WaitUntil([&] {
-      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main_ && IsWindowVisible(main_);
-    }, 15000);
-    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
-    // The window shows before start-up has bound the decoder: clicks wait for the idle player.
-    WaitForInputIdle(player_.Handle(), 10000);
-  }
+  void StartPlayer(const std::wstring& args = L"") { Run(kMainWindow, nullptr, 15000, args); }
 
   // Inserts the files as a drop on the skin does; then moves the playlist window, which shows
   // with them, below the main window, as a user would: its first place may cover the buttons.
   void Insert(const std::vector<std::string>& paths) {
-    for (size_t i = 0; i < paths.size(); ++i)
-      SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
+    SkinnedPlayer::Insert(paths);
     HWND list = nullptr;
     wt::WaitUntil([&] {
       list = wt::WaitForWindow(player_.Id(), L"Tlist_form", 100);
@@ -234,7 +209,6 @@ class RealPlayer : public CommandTest {
     return end ? Seconds(start, end) : -1;
   }
 
-  HWND main_ = nullptr;
   std::string wav_, mp3_;
 };
 

@@ -83,9 +83,18 @@ TEST_F(RealPlayer, PauseResumeAndSeekByThePositionBar) {
       << "the tool's file does not say paused";
   // Over more than two polls: the digits blink while paused but show one time; the knob stays
   // (give or take 2 pixels, 45 ms: the first poll after the pause may still show the sound
-  // server's last few milliseconds).
-  Sleep(1200);
-  const int held_knob = KnobOffset(Screen());
+  // server's last few milliseconds, so the hold counts from a knob that kept still for a
+  // poll's length, however late a loaded machine runs that poll).
+  int held_knob = KnobOffset(Screen());
+  uint64_t still_from = wt::PreciseNow();
+  wt::WaitUntil([&] {
+    const int k = KnobOffset(Screen());
+    if (k != held_knob) {
+      held_knob = k;
+      still_from = wt::PreciseNow();
+    }
+    return Seconds(still_from, wt::PreciseNow()) >= 1.2;
+  }, 8000, 50);
   std::set<int> shown;
   const uint64_t pause_from = wt::PreciseNow();
   while (Seconds(pause_from, wt::PreciseNow()) < 2.5) {

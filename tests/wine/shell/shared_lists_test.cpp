@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
@@ -60,30 +59,17 @@ std::string ScjFile(const std::string& name, const std::vector<std::string>& pat
 // The three blocks of a .scj file (everything after its 284-byte header); empty when too short.
 std::string Blocks(const std::string& scj) { return scj.size() < 284 ? "" : scj.substr(284); }
 
-class SharedLists : public CommandTest {
+class SharedLists : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
-          {"SKINS LISTFORM", "left", "100"}, {"SKINS LISTFORM", "top", "400"},
-          {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    WriteIni(kWindowsApart);
   }
 
   void StartPlayer() {
     AddPlugin(kDecoderDouble, kDec, "filter=*.mp3;\r\n");
-    Start();
-    HWND main = nullptr;
-    wt::WaitUntil([&] {
-      main = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main && IsWindowVisible(main);
-    }, 15000);
-    ASSERT_TRUE(main && IsWindowVisible(main)) << "no visible main window";
-    WaitForInputIdle(player_.Handle(), 10000);
+    Run();
   }
 
   static void MouseClick(HWND control) {

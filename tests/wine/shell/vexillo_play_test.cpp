@@ -6,69 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 
 #include "common/host_protocol.h"
 #include "tests/wine/shell/build_paths_win.h"
-#include "tests/wine/shell/commands_fixture_win.h"
+#include "tests/wine/shell/skinned_player_fixture_win.h"
 
 namespace {
 
 using namespace host;
 
-// numbers.bmp of the test skin: eleven 9 x 13 cells, digit d in a solid colour of its own.
-constexpr int kDigitW = 9, kDigitH = 13;
-constexpr uint32_t DigitColour(int d) { return wt::Rgb(20 * d + 10, 200 - 15 * d, 40 + 20 * d); }
-
-// Where the main window draws its five time digits (minutes' hundreds first), top 26.
-constexpr int kDigitLeft[5] = {36, 48, 60, 78, 90};
-constexpr int kDigitTop = 26;
-
-class WithVexillo : public CommandTest {
+class WithVexillo : public SkinnedPlayer {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    if (build_paths::Vexillo().empty() || !wt::FileExists(build_paths::Vexillo()))
-      GTEST_SKIP() << "Vexillo.dll is not built";
-    ASSERT_TRUE(folder_.Copy(build_paths::Vexillo(), L"Plugins\\Vexillo.dll"));
-    wt::Picture digits;
-    digits.width = 11 * kDigitW;
-    digits.height = kDigitH;
-    digits.pixels.resize(static_cast<size_t>(digits.width) * kDigitH);
-    for (int y = 0; y < kDigitH; ++y)
-      for (int x = 0; x < digits.width; ++x)
-        digits.pixels[static_cast<size_t>(y) * digits.width + x] =
-            x / kDigitW < 10 ? DigitColour(x / kDigitW) : wt::Rgb(0, 0, 0);
-    ASSERT_TRUE(folder_.MakeDir(L"skins\\Digits"));
-    ASSERT_TRUE(wt::SaveBmp24(digits, folder_.Path(L"skins\\Digits\\numbers.bmp")));
-    ASSERT_TRUE(wt::IniWrite(Ini(), "SKINS_DATA", "cur_skins_name", "Digits"));
-    // The two windows apart and undocked: under Wine a first start's late X events can put the
-    // playlist back over the main window's buttons after the main window moved it.
-    for (const auto& [section, key, value] :
-         {std::tuple{"SKINS MAINFORM", "left", "100"}, {"SKINS MAINFORM", "top", "100"},
-          {"SKINS LISTFORM", "left", "100"}, {"SKINS LISTFORM", "top", "400"},
-          {"SKINS WINMAP_MOVE", "is_wz", "0"}})
-      ASSERT_TRUE(wt::IniWrite(Ini(), section, key, value));
+    SkinnedPlayer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    MakeDigitSkin("Digits");
+    WriteIni(kWindowsApart);
   }
 
   void StartPlayer(const std::string& dec_script) {
     AddPlugin(kDecoderDouble, kDec, dec_script);
     AddPlugin(kToolDouble, kTool);
-    Start();
-    wt::WaitUntil([&] {
-      main_ = wt::WaitForWindow(player_.Id(), L"Tquor_skins_main", 100);
-      return main_ && IsWindowVisible(main_);
-    }, 15000);
-    ASSERT_TRUE(main_ && IsWindowVisible(main_)) << "no visible main window";
-    // The window shows before start-up has bound the decoder: clicks wait for the idle player.
-    WaitForInputIdle(player_.Handle(), 10000);
+    Run();
     GetWindowRect(main_, &rect_);
-  }
-
-  // What Vexillo does for dropped files: each is inserted through the shell (2091).
-  void Insert(const std::vector<std::string>& paths) {
-    for (size_t i = 0; i < paths.size(); ++i)
-      SendText(HM_INSERT_FILE, paths[i], static_cast<LPARAM>(i));
   }
 
   // A real click at (x, y) of the main window.
@@ -99,7 +59,6 @@ class WithVexillo : public CommandTest {
     return at;
   }
 
-  HWND main_ = nullptr;
   RECT rect_{};
 };
 

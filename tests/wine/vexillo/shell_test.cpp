@@ -59,12 +59,18 @@ TEST_F(PlayerWithVexillo, ShowsTheSkinnedMainWindow) {
   GetWindowRect(main, &r);
   EXPECT_EQ(r.right - r.left, 275);
   EXPECT_EQ(r.bottom - r.top, 116);
-  // PrintWindow cannot reach into another process: read what the screen shows.
-  Sleep(300);
-  const wt::Picture picture = wt::CaptureScreen(r);
-  ASSERT_FALSE(picture.Empty());
+  // PrintWindow cannot reach into another process: read what the screen shows, once painted.
   // The play button's middle (its place is 39, 88, 22 x 18) shows the built-in piece.
-  if (const auto builtin = BuiltInSheet(layout::SHEET_CBUTTONS)) {
+  const auto builtin = BuiltInSheet(layout::SHEET_CBUTTONS);
+  wt::Picture picture;
+  wt::WaitUntil([&] {
+    picture = wt::CaptureScreen(r);
+    return builtin && !picture.Empty() &&
+           picture.At(50, 97) ==
+               builtin->Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL));
+  }, 3000, 50);
+  ASSERT_FALSE(picture.Empty());
+  if (builtin) {
     EXPECT_EQ(picture.At(50, 97),
               builtin->Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL)));
   }
@@ -86,12 +92,17 @@ TEST_F(PlayerWithVexillo, ShowsTheConfiguredArchiveSkin) {
   ASSERT_NE(main, nullptr);
   RECT r;
   GetWindowRect(main, &r);
-  Sleep(300);
-  const wt::Picture picture = wt::CaptureScreen(r);
+  const uint32_t play =
+      made.Sheet(layout::SHEET_CBUTTONS).Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL));
+  const uint32_t face = made.Sheet(layout::SHEET_MAIN).At(3, 50);
+  wt::Picture picture;
+  wt::WaitUntil([&] {  // once painted
+    picture = wt::CaptureScreen(r);
+    return !picture.Empty() && picture.At(50, 97) == play && picture.At(3, 50) == face;
+  }, 3000, 50);
   ASSERT_FALSE(picture.Empty());
-  EXPECT_EQ(picture.At(50, 97), made.Sheet(layout::SHEET_CBUTTONS)
-                                    .Middle(layout::cbuttons::RectOf(layout::cbuttons::PLAY_NORMAL)));
-  EXPECT_EQ(picture.At(3, 50), made.Sheet(layout::SHEET_MAIN).At(3, 50));
+  EXPECT_EQ(picture.At(50, 97), play);
+  EXPECT_EQ(picture.At(3, 50), face);
   EndPlayer();
 }
 
