@@ -14,29 +14,12 @@
 #include <vector>
 
 #include "common/plugin_abi.h"
-#include "tests/unit/decoder/media_fixture.h"
 #include "tests/wine/plugins/plugin_driver_win.h"
+#include "tests/wine/support/tone_levels.h"
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kLowHz = 60, kHighHz = 6000, kLevel = 2000;  // each tone at -24 dB
-
-std::string TwoTonesWav() {
-  fixture::Bytes data;
-  for (int i = 0; i < 4 * kRate; ++i) {
-    const double v = kLevel * (std::sin(2 * kPi * kLowHz * i / kRate) + std::sin(2 * kPi * kHighHz * i / kRate));
-    const auto s = static_cast<uint32_t>(static_cast<int16_t>(std::lround(v)));
-    fixture::Put16(data, s);
-    fixture::Put16(data, s);
-  }
-  fixture::Bytes c;
-  fixture::Chunk(c, "fmt ", fixture::FmtPcm(2, kRate, 16));
-  fixture::Chunk(c, "data", data);
-  const fixture::Bytes w = fixture::Riff(c);
-  return std::string(w.begin(), w.end());
-}
+using namespace tone_levels;
 
 std::array<int32_t, kEqGainCount> Gains(int low_band) {
   std::array<int32_t, kEqGainCount> g{};
@@ -51,7 +34,7 @@ TEST(DecoderEqSound, PlaysOffOnAndWithSlidersMoving) {
   auto set_eq = pt::Export<set_eq_fn>(d.lib, "set_eq");
   ASSERT_NE(set_eq, nullptr);
   wt::TempFolder dir(L"eq");
-  ASSERT_TRUE(dir.Write(L"tones.wav", TwoTonesWav()));
+  ASSERT_TRUE(dir.Write(L"tones.wav", TwoTonesWav(4)));
   const std::string path = wt::WideToAnsi(dir.Path(L"tones.wav"));
   pt::Export<void_fn>(d.lib, "set_bal_mid")();
   pt::Export<set_vol_fn>(d.lib, "set_vol")(100);
@@ -78,52 +61,13 @@ TEST(DecoderEqSound, PlaysOffOnAndWithSlidersMoving) {
   set_eq(0, Gains(0).data());
 }
 
-// Gaps: a loaded machine sometimes lets the sound server run dry for a few milliseconds, which
-// the recording holds as a run of zeros (two tones never give four zeros in a row). Those
-// frames, and two on either side, are left out of every measure.
-std::vector<bool> Gaps(const std::vector<int16_t>& s) {
-  const size_t frames = s.size() / 2;
-  std::vector<bool> gap(frames, false);
-  for (size_t f = 0; f < frames;) {
-    size_t end = f;
-    while (end < frames && s[2 * end] == 0) ++end;
-    if (end - f >= 4)
-      for (size_t g = f >= 2 ? f - 2 : 0; g < std::min(frames, end + 2); ++g) gap[g] = true;
-    f = end > f ? end : f + 1;
-  }
-  return gap;
-}
-
-// Amplitude of `hz` in the left channel over [from, from + n), block by block: 735 frames are
-// one period of 60 Hz and a hundred of 6 kHz, so each block measures both tones exactly, with
-// a phase of its own (after a gap the sound goes on later). Blocks touching a gap are left out.
-double Amplitude(const std::vector<int16_t>& s, const std::vector<bool>& gap, size_t from, size_t n, double hz) {
-  const size_t block = kRate / 60;
-  double sum = 0;
-  int used = 0;
-  for (size_t b = from; b + block <= from + n; b += block) {
-    if (std::any_of(gap.begin() + b, gap.begin() + b + block, [](bool g) { return g; })) continue;
-    double si = 0, co = 0;
-    for (size_t f = b; f < b + block; ++f) {
-      const double w = 2 * kPi * hz * static_cast<double>(f - b) / kRate;
-      si += s[2 * f] * std::sin(w);
-      co += s[2 * f] * std::cos(w);
-    }
-    sum += 2 * std::hypot(si, co) / static_cast<double>(block);
-    ++used;
-  }
-  return used ? sum / used : 0;
-}
-
-double Db(double ratio) { return 20 * std::log10(ratio); }
-
 TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   const std::wstring file = pt::EnvPath(L"SONARELLE_EQ_RECORDING");
   if (file.empty()) GTEST_SKIP() << "run by the test script";
   const std::string raw = wt::ReadBytes(file);
-  std::vector<int16_t> s(raw.size() / 2);
-  std::memcpy(s.data(), raw.data(), s.size() * 2);
-  const size_t frames = s.size() / 2;
+  std::vector<int16_t> s(raw.size() / 4);  // the left channel
+  for (size_t f = 0; f < s.size(); ++f) std::memcpy(&s[f], raw.data() + 4 * f, 2);
+  const size_t frames = s.size();
   // Sound: 10 ms windows whose peak passes 200.
   const size_t win = kRate / 100;
   std::vector<std::pair<size_t, size_t>> runs;
@@ -131,7 +75,7 @@ TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   bool in = false;
   for (size_t w = 0; w + win <= frames; w += win) {
     int peak = 0;
-    for (size_t f = w; f < w + win; ++f) peak = std::max(peak, std::abs(static_cast<int>(s[2 * f])));
+    for (size_t f = w; f < w + win; ++f) peak = std::max(peak, std::abs(static_cast<int>(s[f])));
     const bool loud = peak > 200;
     if (loud && !in) { start = w; in = true; }
     if (!loud && in) { runs.push_back({start, w}); in = false; }
@@ -174,7 +118,7 @@ TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   size_t where = 0;
   for (size_t f = first + edge; f < last - edge; ++f) {
     if (gap[f] || gap[f - 1]) continue;
-    const int step = std::abs(s[2 * f] - s[2 * (f - 1)]);
+    const int step = std::abs(s[f] - s[f - 1]);
     if (step > steepest) steepest = step, where = f;
   }
   std::printf("sliders moved: steepest step %d, the tones' own at most %.0f\n", steepest, bound);

@@ -108,19 +108,23 @@ class RealPlayer : public SkinnedPlayer {
 
   // A real press and release at (x, y) of the main window, the pointer moved to (to_x, y)
   // between them when `to_x` is given.
-  void Click(POINT at, int to_x = -1) {
+  void Click(POINT at, int to_x = -1) { PressAndRelease(main_, at, to_x >= 0 ? POINT{to_x, at.y} : at); }
+
+  // A real press at `at` of `window` and a release at `to` (window pixels), the pointer moved
+  // there in four steps when the two differ.
+  static void PressAndRelease(HWND window, POINT at, POINT to) {
     RECT r{};
-    GetWindowRect(main_, &r);
+    GetWindowRect(window, &r);
     SetCursorPos(r.left + at.x, r.top + at.y);
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     SendInput(1, &in, sizeof in);
     Sleep(60);
-    if (to_x >= 0) {
+    if (to.x != at.x || to.y != at.y) {
       const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
       for (int step = 1; step <= 4; ++step) {
-        const int x = r.left + at.x + (to_x - at.x) * step / 4, y = r.top + at.y;
+        const int x = r.left + at.x + (to.x - at.x) * step / 4, y = r.top + at.y + (to.y - at.y) * step / 4;
         in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         in.mi.dx = MulDiv(x, 65535, w - 1);
         in.mi.dy = MulDiv(y, 65535, h - 1);

@@ -6,8 +6,8 @@
 // Files: SONARELLE_LOW_WAV, SONARELLE_HIGH_WAV, SONARELLE_LOW_MP3, SONARELLE_HIGH_MP3,
 // SONARELLE_LONG_WAV (20 s of 440 Hz).
 #include <cmath>
-#include <cstring>
 
+#include "tests/wine/shell/live_recording_win.h"
 #include "tests/wine/shell/real_player_fixture_win.h"
 
 namespace {
@@ -17,31 +17,6 @@ using namespace real_player;
 constexpr int kRate = 44100;
 constexpr double kLowHz = 440, kHighHz = 660;
 constexpr double kToneSeconds = 4.0;  // the generated tones
-
-// The recording as it grows: frames so far, and the frames from a point on (left channel).
-class Recording {
- public:
-  Recording() : path_(wt::FromUnixPath(wt::Env(L"SONARELLE_LIVE_RECORDING"))) {}
-  bool Usable() const { return !wt::Env(L"SONARELLE_LIVE_RECORDING").empty(); }
-  uint64_t Frames() const {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &a)) return 0;
-    return ((static_cast<uint64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow) / 4;
-  }
-  std::vector<int16_t> LeftFrom(uint64_t frame) const {
-    const std::string raw = wt::ReadBytes(path_);
-    std::vector<int16_t> left;
-    for (size_t at = static_cast<size_t>(frame) * 4; at + 4 <= raw.size(); at += 4) {
-      int16_t v;
-      std::memcpy(&v, raw.data() + at, 2);
-      left.push_back(v);
-    }
-    return left;
-  }
-
- private:
-  std::wstring path_;
-};
 
 // Share of a window's energy at one frequency (Goertzel): near 1 for that pure tone, near 0
 // for the other tone or silence.
