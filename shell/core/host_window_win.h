@@ -14,7 +14,7 @@
 
 #include "shell/core/folder_watcher_win.h"
 #include "shell/core/host_state.h"
-#include "shell/core/host_timers.h"
+#include "shell/core/host_timers_win.h"
 #include "shell/core/ini_source.h"
 #include "shell/core/menus_win.h"
 #include "shell/core/modal_win.h"

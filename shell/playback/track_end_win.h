@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/core/host_timers.h"
+#include "shell/core/host_timers_win.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/core/host_timers.h"
+#include "shell/core/host_timers_win.h"
 #include "shell/plugins/stream_calls_win.h"
 
 namespace shell {
