@@ -147,7 +147,7 @@ void StartStreamWhenReady() {
   if (!src) return;
   d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
-                 d.choice);
+                 d.choice, quor::OutputChoice(g_module));
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
@@ -213,7 +213,7 @@ void __stdcall play_file(const char* path) {
   }
   d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
-                 d.choice);
+                 d.choice, quor::OutputChoice(g_module));
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 

@@ -1,0 +1,34 @@
+#include "plugins/decoder/output/output_plan.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quor {
+
+namespace {
+constexpr OutputKind kDefaultOutput = OutputKind::Wasapi;
+}
+
+OutputKind ParseOutputKind(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "wasapi") return OutputKind::Wasapi;
+  if (t == "waveout") return OutputKind::WaveOut;
+  return kDefaultOutput;
+}
+
+const char* OutputKindName(OutputKind kind) { return kind == OutputKind::Wasapi ? "wasapi" : "waveout"; }
+
+OutputKind OtherOutput(OutputKind kind) {
+  return kind == OutputKind::Wasapi ? OutputKind::WaveOut : OutputKind::Wasapi;
+}
+
+WasapiPlan PlanWasapi(int latency_ms, int device_period_ms) {
+  const int period = std::clamp(device_period_ms, 1, 500);
+  const int buffer = std::clamp(std::max(latency_ms, 3 * std::max(period, 20)), 60, 4000);
+  const int refill = std::clamp(std::max(period, 20), 1, buffer / 3);
+  return {buffer, refill};
+}
+
+}  // namespace quor
