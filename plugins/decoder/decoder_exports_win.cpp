@@ -188,8 +188,9 @@ void __stdcall aboutform() { quor::ShowDecoderAbout(); }
 void __stdcall preferences() { quor::ShowDecoderPreferences(g_module); }
 
 void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {
+  // The media thread (COM and Media Foundation) starts with the first file that needs it: a
+  // start of the player loads neither.
   get_filter();
-  quor::mf::StartMediaThread();
 }
 
 void __stdcall set_stop() {
