@@ -289,8 +289,9 @@ void Player::Run(OutputKind kind, std::promise<bool>* opened) {
       progress_at_ = 0;
       continue;
     }
-    // Woken by the device as room frees up; the timeout only serves the stall check.
-    WaitForSingleObject(wake_, 500);
+    // Woken by the device as room frees up (there the timeout only serves the stall check), or
+    // by the clock for a device that does not signal.
+    WaitForSingleObject(wake_, static_cast<DWORD>(out_->WaitMs(at_end)));
   }
   std::unique_ptr<AudioOutput> out;
   {

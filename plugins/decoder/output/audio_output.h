@@ -11,7 +11,8 @@
 
 namespace quor {
 
-enum class OutputKind { WaveOut, Wasapi };
+// WasapiPolled: WASAPI without the device's event, refilled on a timer (fewer wake-ups).
+enum class OutputKind { WaveOut, Wasapi, WasapiPolled };
 
 class AudioOutput {
  public:
@@ -27,6 +28,9 @@ class AudioOutput {
   virtual bool Commit(size_t frames) = 0;
   // Everything committed has played.
   virtual bool Idle() = 0;
+  // How long the playback thread may sleep when nothing signals `wake`; `draining` once the
+  // source has ended and only the end of what is queued is awaited.
+  virtual int WaitMs(bool draining) const = 0;
   // Frames played since Open or the last Reset, at the rate given to Open.
   virtual uint64_t PlayedFrames() = 0;
   virtual void Pause() = 0;

@@ -8,12 +8,14 @@ namespace quor {
 
 // waveOut: a ring of buffers, each returned by the device when played.
 std::unique_ptr<AudioOutput> MakeWaveOutput();
-// Shared-mode WASAPI, event-driven: one device buffer refilled as room frees up. Needs COM on
-// the playback thread, which Open starts and Close ends (both on that thread).
-std::unique_ptr<AudioOutput> MakeWasapiOutput();
+// Shared-mode WASAPI: one device buffer refilled as room frees up, on the device's event or,
+// `polled`, on a timer. Needs COM on the playback thread, which Open starts and Close ends
+// (both on that thread).
+std::unique_ptr<AudioOutput> MakeWasapiOutput(bool polled);
 
 inline std::unique_ptr<AudioOutput> MakeOutput(OutputKind kind) {
-  return kind == OutputKind::Wasapi ? MakeWasapiOutput() : MakeWaveOutput();
+  if (kind == OutputKind::WaveOut) return MakeWaveOutput();
+  return MakeWasapiOutput(kind == OutputKind::WasapiPolled);
 }
 
 }  // namespace quor

@@ -1,6 +1,7 @@
 // Shared-mode WASAPI behind AudioOutput. Event-driven: the device signals the Player's wake
 // event once per device period; the thread writes only when a refill's worth is free, so most
-// wakes return at once. Our 16-bit format is asked for first with the system's own conversion;
+// wakes return at once. Polled: no event; the thread wakes a few times per buffer and fills
+// what has freed up (under Wine each event is a wineserver call and a wake-up, 100 a second). Our 16-bit format is asked for first with the system's own conversion;
 // where that is refused, the device's mix format is taken and PcmConverter converts.
 #include <windows.h>
 #include <audioclient.h>
@@ -50,6 +51,7 @@ bool KindOf(const WAVEFORMATEX* f, SampleKind* kind) {
 
 class WasapiOutput : public AudioOutput {
  public:
+  explicit WasapiOutput(bool polled) : polled_(polled) {}
   ~WasapiOutput() override { Close(); }
 
   bool Open(int rate, int channels, int latency_ms, int, void* wake) override {
@@ -86,7 +88,7 @@ class WasapiOutput : public AudioOutput {
     }
     const UINT32 room = buffer_frames_ - std::min(padding, buffer_frames_);
     // A stream not yet started takes the whole buffer; a running one is refilled in pieces.
-    if (room == 0 || (started_ && room < refill_frames_)) return nullptr;
+    if (room == 0 || (started_ && !polled_ && room < refill_frames_)) return nullptr;
     const size_t in = std::min(converter_.InFramesFor(room), staging_.size() / channels_);
     if (in == 0) return nullptr;
     *frames = in;
@@ -124,6 +126,11 @@ class WasapiOutput : public AudioOutput {
     UINT32 padding = 0;
     if (lost_ || FAILED(client_->GetCurrentPadding(&padding))) return true;
     return padding == 0;
+  }
+
+  int WaitMs(bool draining) const override {
+    if (!polled_) return 500;  // the event comes every device period
+    return draining ? 10 : poll_ms_;
   }
 
   uint64_t PlayedFrames() override {
@@ -177,7 +184,7 @@ class WasapiOutput : public AudioOutput {
     ours.wBitsPerSample = 16;
     ours.nBlockAlign = static_cast<WORD>(2 * channels_);
     ours.nAvgBytesPerSec = ours.nSamplesPerSec * ours.nBlockAlign;
-    constexpr DWORD kEvent = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST;
+    const DWORD kEvent = (polled_ ? 0 : AUDCLNT_STREAMFLAGS_EVENTCALLBACK) | AUDCLNT_STREAMFLAGS_NOPERSIST;
     constexpr DWORD kConvert = AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
     for (int attempt = 0; attempt < 3; ++attempt) {
       Release(client_);
@@ -204,7 +211,7 @@ class WasapiOutput : public AudioOutput {
       }
       if (FAILED(hr)) continue;
       device_channels_ = dev.channels;
-      if (!converter_.Setup(rate_, channels_, dev) || FAILED(client_->SetEventHandle(wake)) ||
+      if (!converter_.Setup(rate_, channels_, dev) || (!polled_ && FAILED(client_->SetEventHandle(wake))) ||
           FAILED(client_->GetBufferSize(&buffer_frames_)) ||
           FAILED(client_->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&render_))) ||
           FAILED(client_->GetService(__uuidof(IAudioClock), reinterpret_cast<void**>(&clock_))) ||
@@ -212,6 +219,7 @@ class WasapiOutput : public AudioOutput {
         return false;
       client_->GetService(__uuidof(IAudioStreamVolume), reinterpret_cast<void**>(&volume_));
       refill_frames_ = static_cast<UINT32>(static_cast<int64_t>(dev.rate) * plan.refill_ms / 1000);
+      poll_ms_ = plan.poll_ms;
       staging_.assign(static_cast<size_t>(converter_.InFramesFor(buffer_frames_) + 1) * channels_, 0);
       return true;
     }
@@ -227,6 +235,8 @@ class WasapiOutput : public AudioOutput {
   UINT64 clock_freq_ = 0;
   UINT32 buffer_frames_ = 0, refill_frames_ = 0;
   int rate_ = 0, channels_ = 0, device_channels_ = 0;
+  const bool polled_;
+  int poll_ms_ = 100;
   bool com_ = false, lost_ = false;
   std::atomic<bool> started_{false}, paused_{false};  // Pause and Resume come from the shell
   PcmConverter converter_;
@@ -235,6 +245,6 @@ class WasapiOutput : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> MakeWasapiOutput() { return std::make_unique<WasapiOutput>(); }
+std::unique_ptr<AudioOutput> MakeWasapiOutput(bool polled) { return std::make_unique<WasapiOutput>(polled); }
 
 }  // namespace quor

@@ -75,6 +75,9 @@ class WaveOutput : public AudioOutput {
     return true;
   }
 
+  // Each returned buffer signals.
+  int WaitMs(bool) const override { return 500; }
+
   uint64_t PlayedFrames() override {
     if (!out_) return 0;
     MMTIME t{};

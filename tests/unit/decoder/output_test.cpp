@@ -22,6 +22,8 @@ TEST(OutputSetting, NamesEitherDeviceAndFallsBackToTheDefault) {
   const KindCase cases[] = {
       {"wasapi", OutputKind::Wasapi, "as documented"},
       {"waveout", OutputKind::WaveOut, "as documented"},
+      {"wasapi-polled", OutputKind::WasapiPolled, "as documented"},
+      {"WASAPI-Polled ", OutputKind::WasapiPolled, "any case, blanks"},
       {"WaveOut", OutputKind::WaveOut, "any case"},
       {"  WASAPI \t", OutputKind::Wasapi, "blanks around"},
       {"", OutputKind::Wasapi, "absent: the default"},
@@ -30,28 +32,31 @@ TEST(OutputSetting, NamesEitherDeviceAndFallsBackToTheDefault) {
   for (const KindCase& c : cases) EXPECT_EQ(ParseOutputKind(c.text), c.expected) << c.note;
   EXPECT_EQ(OtherOutput(OutputKind::Wasapi), OutputKind::WaveOut);
   EXPECT_EQ(OtherOutput(OutputKind::WaveOut), OutputKind::Wasapi);
+  EXPECT_EQ(OtherOutput(OutputKind::WasapiPolled), OutputKind::WaveOut);
+  EXPECT_STREQ(OutputKindName(OutputKind::WasapiPolled), "wasapi-polled");
   EXPECT_STREQ(OutputKindName(OutputKind::WaveOut), "waveout");
 }
 
 struct PlanCase {
   int latency_ms, period_ms;
-  int buffer_ms, refill_ms;
+  int buffer_ms, refill_ms, poll_ms;
   const char* note;
 };
 
 TEST(OutputPlan, BufferHoldsThreeRefillsAndRefillsAreAtLeastTwentyMs) {
   const PlanCase cases[] = {
-      {600, 10, 600, 20, "the default latency on Wine's 10 ms period"},
-      {600, 40, 600, 40, "a longer device period is the refill"},
-      {30, 10, 60, 20, "a short latency still holds three refills"},
-      {100, 50, 150, 50, "three periods at least"},
-      {0, 0, 60, 20, "nonsense in, the smallest sane stream out"},
-      {10000, 10, 4000, 20, "capped at four seconds"},
+      {600, 10, 600, 20, 150, "the default latency on Wine's 10 ms period"},
+      {600, 40, 600, 40, 150, "a longer device period is the refill"},
+      {30, 10, 60, 20, 20, "a short latency still holds three refills"},
+      {100, 50, 150, 50, 37, "three periods at least"},
+      {0, 0, 60, 20, 20, "nonsense in, the smallest sane stream out"},
+      {10000, 10, 4000, 20, 250, "capped at four seconds, polled at most 250 ms apart"},
   };
   for (const PlanCase& c : cases) {
     const WasapiPlan p = PlanWasapi(c.latency_ms, c.period_ms);
     EXPECT_EQ(p.buffer_ms, c.buffer_ms) << c.note;
     EXPECT_EQ(p.refill_ms, c.refill_ms) << c.note;
+    EXPECT_EQ(p.poll_ms, c.poll_ms) << c.note;
   }
 }
 
