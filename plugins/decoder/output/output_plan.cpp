@@ -6,7 +6,7 @@
 namespace quor {
 
 namespace {
-constexpr OutputKind kDefaultOutput = OutputKind::Wasapi;
+constexpr OutputKind kDefaultOutput = OutputKind::WasapiPolled;
 }
 
 OutputKind ParseOutputKind(const std::string& text) {
