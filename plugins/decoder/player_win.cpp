@@ -202,8 +202,14 @@ bool Player::AwaitNextSource() {
       }
       if (next_) {
         source_ = std::move(next_);
+        // The device has played everything: its count restarts with the new song.
+        out_->Reset();
+        {
+          std::lock_guard<std::mutex> v(vis_lock_);
+          vis_.Restart();
+        }
         base_ms_ = 0;
-        device_base_ms_ = DevicePlayedMs();
+        device_base_ms_ = 0;
         return true;
       }
       if (GetTickCount64() >= until) {
@@ -273,7 +279,7 @@ void Player::Run(OutputKind kind, std::promise<bool>* opened) {
       if (!place) break;
       if (!FillAndWrite(place, frames)) at_end = true;
     }
-    const bool any_queued = !out_->Idle();
+    const bool any_queued = !out_->Idle(at_end);
     const bool stalled = DeviceStalled(any_queued);
     if ((at_end && !any_queued) || stalled) {
       {

@@ -26,8 +26,9 @@ class AudioOutput {
   // Queues the first `frames` frames of the place Acquire gave; false when the device refused
   // them (it is gone: nothing queued will come back).
   virtual bool Commit(size_t frames) = 0;
-  // Everything committed has played.
-  virtual bool Idle() = 0;
+  // Everything committed has played. `draining` once the source has ended: the device may
+  // then pad with silence to push the last of the sound out.
+  virtual bool Idle(bool draining) = 0;
   // How long the playback thread may sleep when nothing signals `wake`; `draining` once the
   // source has ended and only the end of what is queued is awaited.
   virtual int WaitMs(bool draining) const = 0;

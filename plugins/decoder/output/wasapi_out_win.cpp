@@ -110,6 +110,8 @@ class WasapiOutput : public AudioOutput {
         return false;
       }
     }
+    written_ += frames;
+    end_at_ = written_;
     if (!started_ && !paused_) {
       if (FAILED(client_->Start())) {
         lost_ = true;
@@ -122,10 +124,21 @@ class WasapiOutput : public AudioOutput {
     return true;
   }
 
-  bool Idle() override {
+  // Played out when the clock has passed the last frame committed. Winepulse keeps a tail
+  // shorter than its period queued until more comes, so the device is fed silence meanwhile.
+  bool Idle(bool draining) override {
+    if (lost_) return true;
+    // The clock may stop a resampler's frame short of the end.
+    if (PlayedFrames() + static_cast<uint64_t>(rate_) / 100 >= end_at_) return true;
+    if (!draining) return false;
     UINT32 padding = 0;
-    if (lost_ || FAILED(client_->GetCurrentPadding(&padding))) return true;
-    return padding == 0;
+    if (FAILED(client_->GetCurrentPadding(&padding))) return true;
+    const UINT32 room = buffer_frames_ - std::min(padding, buffer_frames_);
+    BYTE* data = nullptr;
+    if (room > 0 && SUCCEEDED(render_->GetBuffer(room, &data)) &&
+        SUCCEEDED(render_->ReleaseBuffer(room, AUDCLNT_BUFFERFLAGS_SILENT)))
+      written_ += converter_.InFramesFor(room);
+    return false;
   }
 
   int WaitMs(bool draining) const override {
@@ -152,6 +165,7 @@ class WasapiOutput : public AudioOutput {
     client_->Stop();
     client_->Reset();
     converter_.Reset();
+    written_ = end_at_ = 0;
     // Started again by the next Commit, unless paused.
     started_ = false;
   }
@@ -234,6 +248,9 @@ class WasapiOutput : public AudioOutput {
   IAudioStreamVolume* volume_ = nullptr;
   UINT64 clock_freq_ = 0;
   UINT32 buffer_frames_ = 0, refill_frames_ = 0;
+  // Since the last reset, at our rate: all frames written (silence too), and where the last
+  // frame of sound ends.
+  uint64_t written_ = 0, end_at_ = 0;
   int rate_ = 0, channels_ = 0, device_channels_ = 0;
   const bool polled_;
   int poll_ms_ = 100;

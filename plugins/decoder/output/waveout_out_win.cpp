@@ -69,7 +69,7 @@ class WaveOutput : public AudioOutput {
     return true;
   }
 
-  bool Idle() override {
+  bool Idle(bool) override {
     for (int i = 0; i < count_; ++i)
       if (queued_[i] && !(hdr_[i].dwFlags & WHDR_DONE)) return false;
     return true;
