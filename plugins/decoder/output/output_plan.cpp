@@ -6,7 +6,7 @@
 namespace quor {
 
 namespace {
-constexpr OutputKind kDefaultOutput = OutputKind::WasapiPolled;
+constexpr OutputKind kDefaultOutput = OutputKind::WaveOut;
 }
 
 OutputKind ParseOutputKind(const std::string& text) {

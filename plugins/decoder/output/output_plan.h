@@ -8,7 +8,7 @@
 namespace quor {
 
 // [Output] Device: "wasapi", "wasapi-polled" or "waveout" (any case, blanks around ignored);
-// anything else, or nothing, is the default: wasapi-polled, the cheapest under Wine.
+// anything else, or nothing, is the default: waveout (see docs/plugins.md for why).
 OutputKind ParseOutputKind(const std::string& text);
 const char* OutputKindName(OutputKind kind);
 // The one tried when the chosen one does not open: waveOut for either WASAPI, WASAPI for it.

@@ -26,8 +26,8 @@ TEST(OutputSetting, NamesEitherDeviceAndFallsBackToTheDefault) {
       {"WASAPI-Polled ", OutputKind::WasapiPolled, "any case, blanks"},
       {"WaveOut", OutputKind::WaveOut, "any case"},
       {"  WASAPI \t", OutputKind::Wasapi, "blanks around"},
-      {"", OutputKind::WasapiPolled, "absent: the default"},
-      {"directsound", OutputKind::WasapiPolled, "unknown: the default"},
+      {"", OutputKind::WaveOut, "absent: the default"},
+      {"directsound", OutputKind::WaveOut, "unknown: the default"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(ParseOutputKind(c.text), c.expected) << c.note;
   EXPECT_EQ(OtherOutput(OutputKind::Wasapi), OutputKind::WaveOut);
