@@ -115,11 +115,19 @@ int BufferCount(HINSTANCE module) {
   return std::clamp(v, 2, 8);
 }
 
+OutputKind OutputChoice(HINSTANCE module) {
+  wchar_t text[32] = {};
+  GetPrivateProfileStringW(L"Output", L"Device", L"", text, 32, IniPath(module).c_str());
+  std::string ascii;
+  for (const wchar_t* c = text; *c; ++c) ascii += *c < 128 ? static_cast<char>(*c) : '?';
+  return ParseOutputKind(ascii);
+}
+
 void ShowDecoderAbout() {
   MessageBoxW(GetActiveWindow(),
               L"Sonarelle 音频解码器\nSonarelle audio decoder\n\n"
               L"WAV (PCM 8/16/24/32-bit) and MP3 (through the system's MP3 codec), "
-              L"played through the system's wave output.",
+              L"played through the system's sound output (WASAPI or waveOut).",
               kDecoderTitle, MB_OK | MB_ICONINFORMATION);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plugins/decoder/output/output_plan.h"
 #include "plugins/decoder/sources_win.h"
 
 namespace quor {
@@ -18,6 +19,8 @@ void ShowDecoderPreferences(HINSTANCE module);
 int BufferMs(HINSTANCE module);
 // How many buffers share that latency: [Output] Buffers, 2-8, 4 when absent.
 int BufferCount(HINSTANCE module);
+// Which sound device plays: [Output] Device, "wasapi" or "waveout"; the other is the fallback.
+OutputKind OutputChoice(HINSTANCE module);
 void ShowFileInfo(const std::string& ansi_path, const MediaFacts& facts, bool no_device);
 
 }  // namespace quor

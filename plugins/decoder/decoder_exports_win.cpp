@@ -140,7 +140,7 @@ void StartStreamWhenReady() {
   if (!src) return;
   d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
-                 d.choice);
+                 d.choice, quor::OutputChoice(g_module));
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 
@@ -181,8 +181,9 @@ void __stdcall aboutform() { quor::ShowDecoderAbout(); }
 void __stdcall preferences() { quor::ShowDecoderPreferences(g_module); }
 
 void __stdcall player_create(plugin_hwnd app, const char* decoder_dir) {
+  // The media thread (COM and Media Foundation) starts with the first file that needs it: a
+  // start of the player loads neither.
   get_filter();
-  quor::mf::StartMediaThread();
 }
 
 void __stdcall set_stop() {
@@ -210,7 +211,7 @@ void __stdcall play_file(const char* path) {
   }
   d.player.SetEndCallback(TellShellTrackEnded);
   d.player.Start(std::move(src), quor::BufferMs(g_module), quor::BufferCount(g_module), d.volume,
-                 d.choice);
+                 d.choice, quor::OutputChoice(g_module));
   if (d.player.State() == PlayState::NoDevice) TellNoDeviceOnce();
 }
 

@@ -1,19 +1,19 @@
 #include "plugins/decoder/player_win.h"
 
-#include <mmsystem.h>
-
 #include <algorithm>
-#include <iterator>
+#include <future>
 #include <vector>
 
 #include "plugins/decoder/eq/sound_shaping_win.h"
+#include "plugins/decoder/output/output_plan.h"
+#include "plugins/decoder/output/outputs_win.h"
 
 namespace quor {
 
 Player::~Player() { Close(); }
 
 void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers, int volume,
-                   ChannelChoice choice) {
+                   ChannelChoice choice, OutputKind kind) {
   {
     std::lock_guard<std::mutex> g(lock_);
     if (parked_ && out_ && source->Rate() == rate_ && source->Channels() == channels_) {
@@ -27,8 +27,7 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers
       seek_to_ = -1;
       amplitude_ = VolumeToAmplitude(volume);
       choice_ = static_cast<int>(choice);
-      const DWORD amp = amplitude_;
-      waveOutSetVolume(out_, amp | amp << 16);
+      out_->SetVolume(amplitude_);
       state_ = PlayState::Playing;
       SetEvent(wake_);
       return;
@@ -50,33 +49,37 @@ void Player::Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers
   choice_ = static_cast<int>(choice);
   wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   {
-    // Two buffers may be queued ahead of what the device plays.
+    // What is queued ahead of the device (twice the buffer length; a WASAPI device may round
+    // its buffer up) and the samples a reader asks for.
     std::lock_guard<std::mutex> v(vis_lock_);
-    vis_ring_.assign(static_cast<size_t>(rate_) * buffer_ms_ / 1000 * 2 + 1024, 0);
-    vis_written_ = 0;
+    vis_.Reset(static_cast<size_t>(rate_) * buffer_ms_ / 1000 * 4 + 2048, channels_);
   }
-  WAVEFORMATEX fmt{};
-  fmt.wFormatTag = WAVE_FORMAT_PCM;
-  fmt.nChannels = static_cast<WORD>(channels_);
-  fmt.nSamplesPerSec = static_cast<DWORD>(rate_);
-  fmt.wBitsPerSample = 16;
-  fmt.nBlockAlign = static_cast<WORD>(2 * channels_);
-  fmt.nAvgBytesPerSec = fmt.nSamplesPerSec * fmt.nBlockAlign;
-  // Opened here, not on the thread, so a missing device is known when play_file returns.
-  if (waveOutGetNumDevs() == 0 ||
-      waveOutOpen(&out_, WAVE_MAPPER, &fmt, reinterpret_cast<DWORD_PTR>(wake_), 0,
-                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
-    out_ = nullptr;
+  // Set before the thread runs: a very short source may end before the device result is back.
+  state_ = PlayState::Playing;
+  // The device is opened on the playback thread (WASAPI wants COM there), but waited for here
+  // so that a missing device is known when play_file returns.
+  std::promise<bool> opened;
+  std::future<bool> result = opened.get_future();
+  thread_ = std::thread([this, kind, &opened] { Run(kind, &opened); });
+  if (!result.get()) {
+    thread_.join();
     source_.reset();
     CloseHandle(wake_);
     wake_ = nullptr;
     state_ = PlayState::NoDevice;
-    return;
   }
-  const DWORD amp = amplitude_;
-  waveOutSetVolume(out_, amp | amp << 16);
-  state_ = PlayState::Playing;
-  thread_ = std::thread([this] { Run(); });
+}
+
+bool Player::OpenOutput(OutputKind kind) {
+  std::unique_ptr<AudioOutput> out = MakeOutput(kind);
+  if (!out->Open(rate_, channels_, buffer_ms_ * 2, buffers_, wake_)) {
+    out->Close();
+    return false;
+  }
+  out->SetVolume(amplitude_);
+  std::lock_guard<std::mutex> g(lock_);
+  out_ = std::move(out);
+  return true;
 }
 
 void Player::Stop() {
@@ -110,7 +113,7 @@ void Player::Close() {
 void Player::Pause() {
   std::lock_guard<std::mutex> g(lock_);
   if (!out_ || state_ != PlayState::Playing) return;
-  waveOutPause(out_);
+  out_->Pause();
   paused_ = true;
   state_ = PlayState::Paused;
 }
@@ -118,7 +121,7 @@ void Player::Pause() {
 void Player::Resume() {
   std::lock_guard<std::mutex> g(lock_);
   if (!out_ || state_ != PlayState::Paused) return;
-  waveOutRestart(out_);
+  out_->Resume();
   paused_ = false;
   state_ = PlayState::Playing;
 }
@@ -135,61 +138,24 @@ void Player::Seek(uint32_t ms) {
 void Player::SetVolume(int volume) {
   std::lock_guard<std::mutex> g(lock_);
   amplitude_ = VolumeToAmplitude(volume);
-  const DWORD amp = amplitude_;
-  if (out_) waveOutSetVolume(out_, amp | amp << 16);
+  if (out_) out_->SetVolume(amplitude_);
 }
 
 void Player::SetChannels(ChannelChoice choice) { choice_ = static_cast<int>(choice); }
 
 PlayState Player::State() { return state_; }
 
-uint64_t Player::DeviceFrames() {
-  if (!out_ || rate_ <= 0) return 0;
-  MMTIME t{};
-  t.wType = TIME_SAMPLES;
-  if (waveOutGetPosition(out_, &t, sizeof t) != MMSYSERR_NOERROR) return 0;
-  if (t.wType == TIME_SAMPLES) return t.u.sample;
-  if (t.wType == TIME_BYTES) return t.u.cb / (2 * channels_);
-  if (t.wType == TIME_MS) return static_cast<uint64_t>(t.u.ms) * rate_ / 1000;
-  return 0;
-}
-
-void Player::KeepForVis(const int16_t* samples, size_t frames) {
-  std::lock_guard<std::mutex> v(vis_lock_);
-  const size_t size = vis_ring_.size();
-  if (size == 0) return;
-  for (size_t f = 0; f < frames; ++f) {
-    int sum = 0;
-    for (int c = 0; c < channels_; ++c) sum += samples[f * channels_ + c];
-    vis_ring_[(vis_written_ + f) % size] = static_cast<int16_t>(sum / channels_);
-  }
-  vis_written_ += frames;
-}
-
 int Player::VisSamples(int16_t* out, int count) {
   std::lock_guard<std::mutex> g(lock_);
   if (!out_ || count <= 0 || state_ != PlayState::Playing) return 0;
-  const uint64_t played = DeviceFrames();
+  const uint64_t played = out_->PlayedFrames();
   std::lock_guard<std::mutex> v(vis_lock_);
-  const size_t size = vis_ring_.size();
-  const uint64_t end = std::min(played, vis_written_);
-  const uint64_t oldest = vis_written_ > size ? vis_written_ - size : 0;
-  const uint64_t start = std::max<uint64_t>(end >= static_cast<uint64_t>(count) ? end - count : 0, oldest);
-  int n = 0;
-  for (uint64_t i = start; i < end; ++i) out[n++] = vis_ring_[i % size];
-  return n;
+  return vis_.Read(played, out, count);
 }
 
 uint64_t Player::DevicePlayedMs() {
-  MMTIME t{};
-  t.wType = TIME_SAMPLES;
-  uint64_t played_ms = 0;
-  if (out_ && waveOutGetPosition(out_, &t, sizeof t) == MMSYSERR_NOERROR) {
-    if (t.wType == TIME_SAMPLES) played_ms = static_cast<uint64_t>(t.u.sample) * 1000 / rate_;
-    else if (t.wType == TIME_BYTES) played_ms = static_cast<uint64_t>(t.u.cb) * 1000 / (rate_ * 2 * channels_);
-    else if (t.wType == TIME_MS) played_ms = t.u.ms;
-  }
-  return played_ms;
+  if (!out_ || rate_ <= 0) return 0;
+  return out_->PlayedFrames() * 1000 / rate_;
 }
 
 uint32_t Player::PositionMs() {
@@ -237,8 +203,14 @@ bool Player::AwaitNextSource() {
       }
       if (next_) {
         source_ = std::move(next_);
+        // The device has played everything: its count restarts with the new song.
+        out_->Reset();
+        {
+          std::lock_guard<std::mutex> v(vis_lock_);
+          vis_.Restart();
+        }
         base_ms_ = 0;
-        device_base_ms_ = DevicePlayedMs();
+        device_base_ms_ = 0;
         return true;
       }
       if (GetTickCount64() >= until) {
@@ -250,9 +222,7 @@ bool Player::AwaitNextSource() {
   }
 }
 
-bool Player::FillAndWrite(WAVEHDR* hdr) {
-  const size_t frames = hdr->dwUser;  // capacity in frames
-  auto* samples = reinterpret_cast<int16_t*>(hdr->lpData);
+bool Player::FillAndWrite(int16_t* samples, size_t frames) {
   size_t got = 0;
   while (got < frames) {
     size_t n = source_->Read(samples + got * channels_, frames - got);
@@ -262,14 +232,15 @@ bool Player::FillAndWrite(WAVEHDR* hdr) {
   if (got == 0) return false;
   ApplyChannelChoice(samples, got, channels_, static_cast<ChannelChoice>(choice_.load()));
   ShapeSound(samples, got, channels_, rate_);
-  KeepForVis(samples, got);
-  hdr->dwBufferLength = static_cast<DWORD>(got * channels_ * sizeof(int16_t));
-  hdr->dwFlags &= ~WHDR_DONE;
-  // A buffer the device refuses never comes back: treat it as the end of the audio.
-  return waveOutWrite(out_, hdr, sizeof *hdr) == MMSYSERR_NOERROR;
+  {
+    std::lock_guard<std::mutex> v(vis_lock_);
+    vis_.Keep(samples, got);
+  }
+  // A piece the device refuses never plays: treat it as the end of the audio.
+  return out_->Commit(got);
 }
 
-void Player::Run() {
+void Player::Run(OutputKind kind, std::promise<bool>* opened) {
   // Named for profilers and debuggers (Windows 10 and later; looked up, as older systems lack it).
   using SetName = HRESULT(WINAPI*)(HANDLE, PCWSTR);
   if (auto set_name = reinterpret_cast<SetName>(reinterpret_cast<void*>(
@@ -277,21 +248,9 @@ void Player::Run() {
     set_name(GetCurrentThread(), L"quor_playback");
   // Little work per wake-up, and it must not wait behind busy threads: a late refill is a gap.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  // The configured length covers two buffers' worth, split in more and smaller ones: the same
-  // latency, but a buffer returns sooner and a late wake-up still finds others queued.
-  const int count = buffers_;
-  const size_t frames =
-      std::max<size_t>(1, static_cast<size_t>(rate_) * buffer_ms_ * 2 / count / 1000);
-  std::vector<int16_t> memory[kMaxBuffers];
-  WAVEHDR hdr[kMaxBuffers]{};
-  bool queued[kMaxBuffers]{};
-  for (int i = 0; i < count; ++i) {
-    memory[i].resize(frames * channels_);
-    hdr[i].lpData = reinterpret_cast<LPSTR>(memory[i].data());
-    hdr[i].dwBufferLength = static_cast<DWORD>(memory[i].size() * sizeof(int16_t));
-    hdr[i].dwUser = frames;
-    waveOutPrepareHeader(out_, &hdr[i], sizeof hdr[i]);
-  }
+  const bool ok = OpenOutput(kind) || OpenOutput(OtherOutput(kind));
+  opened->set_value(ok);  // `opened` is gone once Start has the value
+  if (!ok) return;
   bool at_end = false;
   progress_ms_ = 0;
   progress_at_ = 0;
@@ -300,14 +259,12 @@ void Player::Run() {
       std::unique_lock<std::mutex> g(lock_);
       if (quit_) break;
       if (seek_to_ >= 0) {
-        // The reset returns every buffer and restarts the device's count at zero.
-        waveOutReset(out_);
-        if (paused_) waveOutPause(out_);
+        // The reset drops what is queued and restarts the device's count at zero.
+        out_->Reset();
         {
           std::lock_guard<std::mutex> v(vis_lock_);
-          vis_written_ = 0;
+          vis_.Restart();
         }
-        for (bool& q : queued) q = false;
         g.unlock();
         const uint32_t reached = source_->Seek(static_cast<uint32_t>(seek_to_));
         g.lock();
@@ -318,16 +275,13 @@ void Player::Run() {
         progress_at_ = 0;
       }
     }
-    for (int i = 0; i < count; ++i) {
-      if (queued[i] && !(hdr[i].dwFlags & WHDR_DONE)) continue;
-      queued[i] = false;
-      if (!at_end) {
-        if (FillAndWrite(&hdr[i])) queued[i] = true;
-        else at_end = true;
-      }
+    while (!at_end) {
+      size_t frames = 0;
+      int16_t* place = out_->Acquire(&frames);
+      if (!place) break;
+      if (!FillAndWrite(place, frames)) at_end = true;
     }
-    const bool any_queued =
-        std::any_of(std::begin(queued), std::end(queued), [](bool q) { return q; });
+    const bool any_queued = !out_->Idle(at_end);
     const bool stalled = DeviceStalled(any_queued);
     if ((at_end && !any_queued) || stalled) {
       {
@@ -343,14 +297,17 @@ void Player::Run() {
       progress_at_ = 0;
       continue;
     }
-    // Woken by each returned buffer; the timeout only serves the stall check.
-    WaitForSingleObject(wake_, 500);
+    // Woken by the device as room frees up (there the timeout only serves the stall check), or
+    // by the clock for a device that does not signal.
+    WaitForSingleObject(wake_, static_cast<DWORD>(out_->WaitMs(at_end)));
   }
-  std::lock_guard<std::mutex> g(lock_);
-  waveOutReset(out_);
-  for (int i = 0; i < count; ++i) waveOutUnprepareHeader(out_, &hdr[i], sizeof hdr[i]);
-  waveOutClose(out_);
-  out_ = nullptr;
+  std::unique_ptr<AudioOutput> out;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    out = std::move(out_);
+  }
+  // Closed on this thread: WASAPI's COM belongs to it.
+  out->Close();
 }
 
 }  // namespace quor

@@ -1,21 +1,24 @@
-// One file playing through waveOut on a playback thread with several buffers (four unless set
-// otherwise), refilled as each returns, at a raised priority.
-// The shell's thread calls every public function; the playback thread owns the source and
-// the device's buffers. The device handle and the position bookkeeping are shared under `lock_`.
+// One file playing through a sound device (shared-mode WASAPI or waveOut, see AudioOutput) on a
+// playback thread at a raised priority, refilled as room frees up.
+// The shell's thread calls every public function; the playback thread owns the source, opens
+// and closes the device and fills it. The device and the position bookkeeping are shared under
+// `lock_`.
 // The track ends (state Ended, position = length) when its last sample has played, when the
 // source stops yielding audio or fails, when the device refuses a buffer or makes no progress
 // for two seconds, and after a seek to the end; the end callback then runs on the playback thread.
 #pragma once
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "plugins/decoder/output/audio_output.h"
+#include "plugins/decoder/output/vis_ring.h"
 #include "plugins/decoder/pcm.h"
 #include "plugins/decoder/sources_win.h"
 
@@ -26,12 +29,13 @@ enum class PlayState { Idle, Playing, Paused, Ended, NoDevice };
 class Player {
  public:
   ~Player();
-  // Starts a source playing (the previous one is stopped). `buffer_ms` is each buffer's length.
-  // `buffers` (2-8) share twice `buffer_ms` of sound between them. A device left open by a
-  // track that played to its end takes the next source of the same rate and channels at once
-  // (no close and reopen between songs).
+  // Starts a source playing (the previous one is stopped) on the `kind` of device, or on the
+  // other kind where that one does not open. Twice `buffer_ms` of sound may be queued; waveOut
+  // cuts it in `buffers` (2-8) pieces. A device left open by a track that played to its end
+  // takes the next source of the same rate and channels at once (no close and reopen between
+  // songs).
   void Start(std::unique_ptr<PcmSource> source, int buffer_ms, int buffers, int volume,
-             ChannelChoice choice);
+             ChannelChoice choice, OutputKind kind);
   // Called on the playback thread when a track reaches its end by itself (not after Stop).
   void SetEndCallback(void (*on_end)()) { on_end_ = on_end; }
   // Stops playing. A device kept open after a track's end stays open for its next source; it
@@ -51,8 +55,10 @@ class Player {
 
  private:
   static constexpr int kMaxBuffers = 8;
-  void Run();
-  bool FillAndWrite(WAVEHDR* hdr);
+  void Run(OutputKind kind, std::promise<bool>* opened);
+  bool OpenOutput(OutputKind kind);
+  // One refill: false at the end of the audio or when the device refused it.
+  bool FillAndWrite(int16_t* samples, size_t frames);
   uint64_t DevicePlayedMs();  // under lock_
   bool DeviceStalled(bool any_queued);
 
@@ -60,7 +66,7 @@ class Player {
   std::thread thread_;
   HANDLE wake_ = nullptr;  // device callback and commands
   std::mutex lock_;
-  HWAVEOUT out_ = nullptr;
+  std::unique_ptr<AudioOutput> out_;  // set while the playback thread holds a device
   uint32_t base_ms_ = 0;            // position at the last device reset
   int rate_ = 0, channels_ = 0;
   int64_t seek_to_ = -1;            // pending seek
@@ -79,12 +85,9 @@ class Player {
   bool AwaitNextSource();
   // Playback thread only: the device's count when it last moved, and when (GetTickCount64).
   uint64_t progress_ms_ = 0, progress_at_ = 0;
-  // What was sent to the device since its last reset, mixed to mono, for the visualisation.
+  // What was sent to the device since its last reset, for the visualisation.
   std::mutex vis_lock_;
-  std::vector<int16_t> vis_ring_;
-  uint64_t vis_written_ = 0;  // frames sent since the device's count restarted
-  void KeepForVis(const int16_t* samples, size_t frames);
-  uint64_t DeviceFrames();    // under lock_
+  VisRing vis_;
 };
 
 }  // namespace quor

@@ -6,7 +6,12 @@
 // With --exit, starts the player with a file, lets it play for the given seconds, asks it to
 // close as its window's close does, and prints the milliseconds until the process has ended.
 //   decoder_bench.exe --exit SONARELLE.exe FILE SECONDS
+// With --create, loads the plug-in and calls player_create as the shell's start does, then
+// prints the milliseconds that took, the process's CPU time in that call and the modules
+// loaded then.
+//   decoder_bench.exe --create DECODER.dll
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +63,43 @@ int ExitTime(const char* exe, const char* file, int seconds) {
   return rc;
 }
 
+double CpuMs() {
+  FILETIME c, e, k, u;
+  GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
+  auto ms = [](const FILETIME& t) {
+    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0;
+  };
+  return ms(k) + ms(u);
+}
+
+int CreateTime(const char* dll) {
+  LARGE_INTEGER f, a, b;
+  QueryPerformanceFrequency(&f);
+  const double cpu_before = CpuMs();
+  QueryPerformanceCounter(&a);
+  HMODULE lib = LoadLibraryA(dll);
+  if (!lib) return 1;
+  auto create = reinterpret_cast<player_create_fn>(reinterpret_cast<void*>(GetProcAddress(lib, "player_create")));
+  if (!create) return 1;
+  create(nullptr, "");
+  QueryPerformanceCounter(&b);
+  const double cpu = CpuMs() - cpu_before;
+  int modules = 0;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
+  MODULEENTRY32 m{};
+  m.dwSize = sizeof m;
+  for (BOOL ok = Module32First(snap, &m); ok; ok = Module32Next(snap, &m)) ++modules;
+  CloseHandle(snap);
+  std::printf("create %.2f ms cpu %.1f ms modules %d\n", (b.QuadPart - a.QuadPart) * 1000.0 / f.QuadPart,
+              cpu, modules);
+  reinterpret_cast<player_free_fn>(reinterpret_cast<void*>(GetProcAddress(lib, "player_free")))();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--create") return CreateTime(argv[2]);
   if (argc == 5 && std::string(argv[1]) == "--exit") return ExitTime(argv[2], argv[3], std::atoi(argv[4]));
   if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "eq")) return 2;
   HMODULE lib = LoadLibraryA(argv[1]);

@@ -12,6 +12,10 @@ Decoder& Decoder::Get() {
   static wt::TempFolder folder(L"decdll");
   if (!d.lib) {
     EXPECT_TRUE(folder.Copy(EnvPath(L"SONARELLE_DECODER"), L"SonarelleAudio.dll"));
+    // The runner plays everything once with each sound output, chosen as a user would.
+    if (const std::wstring output = wt::Env(L"SONARELLE_OUTPUT"); !output.empty())
+      EXPECT_TRUE(wt::IniWrite(folder.Path(L"SonarelleAudio.ini"), "Output", "Device",
+                               wt::WideToAnsi(output)));
     d.dir = folder.Root();
     d.lib = LoadLibraryW(folder.Path(L"SonarelleAudio.dll").c_str());
     if (d.lib) {

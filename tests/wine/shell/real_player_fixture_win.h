@@ -57,6 +57,10 @@ class RealPlayer : public SkinnedPlayer {
       GTEST_SKIP() << "needs a sound server and our plug-ins (scripts/test.d/40-wine-plugins)";
     ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_DECODER")),
                              L"Plugins\\SonarelleAudio.dll"));
+    // The runner plays everything once with each sound output, chosen as a user would.
+    if (const std::wstring output = wt::Env(L"SONARELLE_OUTPUT"); !output.empty())
+      ASSERT_TRUE(wt::IniWrite(folder_.Path(L"Plugins\\SonarelleAudio.ini"), "Output", "Device",
+                               wt::WideToAnsi(output)));
     ASSERT_TRUE(folder_.Copy(wt::FromUnixPath(wt::Env(L"SONARELLE_TOOL")),
                              L"Plugins\\SonarelleNowPlaying.dll"));
     ASSERT_TRUE(folder_.MakeDir(L"Music"));
