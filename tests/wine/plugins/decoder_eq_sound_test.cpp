@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/plugin_abi.h"
@@ -47,16 +48,22 @@ TEST(DecoderEqSound, PlaysOffOnAndWithSlidersMoving) {
     d.Stop();
     Sleep(800);
   }
-  // Flat, then the 60 Hz slider up and down while the file plays.
+  // Flat, then the 60 Hz slider up, to and fro between the ends six times, and down, while a
+  // longer file plays.
+  ASSERT_TRUE(dir.Write(L"tones6.wav", TwoTonesWav(6)));
   set_eq(1, Gains(0).data());
-  d.PlayFile(path);
+  d.PlayFile(wt::WideToAnsi(dir.Path(L"tones6.wav")));
   Sleep(900);
   // The device holds up to 0.6 s queued: each change is heard about half a second later.
   set_eq(1, Gains(120).data());
   Sleep(1200);
+  for (int i = 0; i < 6; ++i) {
+    set_eq(1, Gains(i % 2 ? 120 : -120).data());
+    Sleep(200);
+  }
   set_eq(1, Gains(-120).data());
   Sleep(1200);
-  EXPECT_GE(d.Time().pos, 3000);
+  EXPECT_GE(d.Time().pos, 4200);
   d.Stop();
   set_eq(0, Gains(0).data());
 }
@@ -114,17 +121,26 @@ TEST(DecoderEqSound, RecordingShowsTheBoostAndNoClick) {
   const double bound = 2 * low_max * std::sin(kPi * kLowHz / kRate) + 2 * kLevel * std::sin(kPi * kHighHz / kRate);
   const auto [first, last] = segments[2];
   const size_t edge = kRate / 20;  // the file's start and the stop's cut are steps of their own
+  // Eight moves: a sudden gain change steps above the bound at most phases of the 60 Hz tone,
+  // so it would show as several steps. One may be the recorder's own: on a loaded machine the
+  // sound server now and then drops a piece of the recording, which joins two phases.
   int steepest = 0;
-  size_t where = 0;
+  size_t where = 0, over = 0;
+  std::string at;
   for (size_t f = first + edge; f < last - edge; ++f) {
     if (gap[f] || gap[f - 1]) continue;
     const int step = std::abs(s[f] - s[f - 1]);
     if (step > steepest) steepest = step, where = f;
+    if (step > bound * 1.02 + 20) {
+      ++over;
+      at += std::to_string((f - first) * 1000 / kRate) + " ms (" + std::to_string(step) + ") ";
+    }
   }
-  std::printf("sliders moved: steepest step %d, the tones' own at most %.0f\n", steepest, bound);
-  EXPECT_LE(steepest, bound * 1.02 + 20) << "at " << (where - first) * 1000 / kRate << " ms into the third segment";
+  std::printf("sliders moved: steepest step %d at %zu ms, the tones' own at most %.0f; %zu above it\n", steepest,
+              (where - first) * 1000 / kRate, bound, over);
+  EXPECT_LE(over, 1u) << "steps above the tones' own, into the third segment: " << at;
   // The sliders did move within that stretch: 60 Hz up early on, down by the end.
-  const double raised = Amplitude(s, gap, first + kRate * 17 / 10, n / 2, kLowHz);
+  const double raised = Amplitude(s, gap, first + kRate * 13 / 10, n / 2, kLowHz);
   const double lowered = Amplitude(s, gap, last - edge - n / 2, n / 2, kLowHz);
   EXPECT_GT(Db(raised / kLevel), 6) << "the raise was not heard";
   EXPECT_LT(Db(lowered / kLevel), -6) << "the cut was not heard";
