@@ -19,41 +19,6 @@ uint32_t SyncSafe(const uint8_t* p) {
          static_cast<uint32_t>(p[2] & 0x7F) << 7 | static_cast<uint32_t>(p[3] & 0x7F);
 }
 
-// UTF-16 (with or without a byte-order mark) to UTF-8.
-std::string Utf16ToUtf8(const uint8_t* p, size_t n, bool big_endian) {
-  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) { big_endian = false; p += 2; n -= 2; }
-  else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) { big_endian = true; p += 2; n -= 2; }
-  std::string out;
-  for (size_t i = 0; i + 1 < n; i += 2) {
-    uint32_t c = big_endian ? (p[i] << 8 | p[i + 1]) : (p[i] | p[i + 1] << 8);
-    if (c == 0) break;
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
-      uint32_t lo = big_endian ? (p[i + 2] << 8 | p[i + 3]) : (p[i + 2] | p[i + 3] << 8);
-      if (lo >= 0xDC00 && lo < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-        i += 2;
-      } else {
-        c = 0xFFFD;
-      }
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) { out += static_cast<char>(0xC0 | c >> 6); out += static_cast<char>(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
@@ -88,6 +53,41 @@ void ReadTextFrame(const uint8_t* p, size_t n, std::string* text, bool* utf8) {
 }
 
 }  // namespace
+
+// UTF-16 (with or without a byte-order mark) to UTF-8.
+std::string Utf16ToUtf8(const uint8_t* p, size_t n, bool big_endian) {
+  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) { big_endian = false; p += 2; n -= 2; }
+  else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) { big_endian = true; p += 2; n -= 2; }
+  std::string out;
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    uint32_t c = big_endian ? (p[i] << 8 | p[i + 1]) : (p[i] | p[i + 1] << 8);
+    if (c == 0) break;
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+      uint32_t lo = big_endian ? (p[i + 2] << 8 | p[i + 3]) : (p[i + 2] | p[i + 3] << 8);
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+        i += 2;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) out += static_cast<char>(c);
+    else if (c < 0x800) { out += static_cast<char>(0xC0 | c >> 6); out += static_cast<char>(0x80 | (c & 0x3F)); }
+    else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 bool LooksLikeGb2312(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {

@@ -38,6 +38,9 @@ struct Mp3Tags {
 // plain ASCII is true too.
 bool LooksLikeGb2312(std::string_view text);
 std::string Latin1ToUtf8(std::string_view text);
+// UTF-16 of `n` bytes to UTF-8, up to the first zero character; a byte-order mark decides the
+// byte order over `big_endian`, and a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const uint8_t* p, size_t n, bool big_endian);
 
 // Title and artist from an ID3v2 tag (v2.2 to v2.4, whole bytes of the tag) .
 Mp3Tags ReadId3v2(const uint8_t* tag, size_t n);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "plugins/decoder/mp3_format.h"
+
 namespace quor::mf {
 
 namespace {
@@ -166,37 +168,6 @@ ContainerTags FromMp4(const ByteSource& b) {
   return t;
 }
 
-// Little-endian UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16LeToUtf8(const uint8_t* p, size_t bytes) {
-  std::string out;
-  for (size_t i = 0; i + 1 < bytes; i += 2) {
-    uint32_t c = Le16(p + i);
-    if (c == 0) break;
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes && Le16(p + i + 2) >= 0xDC00 && Le16(p + i + 2) < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (Le16(p + i + 2) - 0xDC00);
-      i += 2;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 const uint8_t kAsfHeader[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 const uint8_t kAsfContentDescription[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
@@ -222,8 +193,8 @@ ContainerTags FromAsf(const ByteSource& b) {
       const size_t title = Le16(body.data()), author = Le16(body.data() + 2);
       if (10 + title + author > body.size()) break;
       ContainerTags t;
-      t.title = Utf16LeToUtf8(body.data() + 10, title);
-      t.artist = Utf16LeToUtf8(body.data() + 10 + title, author);
+      t.title = Utf16ToUtf8(body.data() + 10, title, false);
+      t.artist = Utf16ToUtf8(body.data() + 10 + title, author, false);
       return t;
     }
     at += size;
