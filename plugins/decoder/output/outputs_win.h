@@ -1,5 +1,8 @@
 // The two sound devices behind AudioOutput.
 #pragma once
+#include <windows.h>
+#include <mmreg.h>
+
 #include <memory>
 
 #include "plugins/decoder/output/audio_output.h"
@@ -12,6 +15,18 @@ std::unique_ptr<AudioOutput> MakeWaveOutput();
 // `polled`, on a timer. Needs COM on the playback thread, which Open starts and Close ends
 // (both on that thread).
 std::unique_ptr<AudioOutput> MakeWasapiOutput(bool polled);
+
+// The format we play in: 16-bit PCM, interleaved.
+inline WAVEFORMATEX Pcm16Format(int rate, int channels) {
+  WAVEFORMATEX f{};
+  f.wFormatTag = WAVE_FORMAT_PCM;
+  f.nChannels = static_cast<WORD>(channels);
+  f.nSamplesPerSec = static_cast<DWORD>(rate);
+  f.wBitsPerSample = 16;
+  f.nBlockAlign = static_cast<WORD>(2 * channels);
+  f.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
+  return f;
+}
 
 inline std::unique_ptr<AudioOutput> MakeOutput(OutputKind kind) {
   if (kind == OutputKind::WaveOut) return MakeWaveOutput();

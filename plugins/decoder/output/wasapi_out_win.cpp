@@ -191,13 +191,7 @@ class WasapiOutput : public AudioOutput {
   // Our format with the system converting, then our format as it is, then the mix format
   // converted here. Each try on a fresh client: one that failed to initialise is spent.
   bool Initialize(int latency_ms, HANDLE wake) {
-    WAVEFORMATEX ours{};
-    ours.wFormatTag = WAVE_FORMAT_PCM;
-    ours.nChannels = static_cast<WORD>(channels_);
-    ours.nSamplesPerSec = static_cast<DWORD>(rate_);
-    ours.wBitsPerSample = 16;
-    ours.nBlockAlign = static_cast<WORD>(2 * channels_);
-    ours.nAvgBytesPerSec = ours.nSamplesPerSec * ours.nBlockAlign;
+    WAVEFORMATEX ours = Pcm16Format(rate_, channels_);
     const DWORD kEvent = (polled_ ? 0 : AUDCLNT_STREAMFLAGS_EVENTCALLBACK) | AUDCLNT_STREAMFLAGS_NOPERSIST;
     constexpr DWORD kConvert = AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
     for (int attempt = 0; attempt < 3; ++attempt) {

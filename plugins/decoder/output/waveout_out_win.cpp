@@ -19,13 +19,7 @@ class WaveOutput : public AudioOutput {
   bool Open(int rate, int channels, int latency_ms, int buffers, void* wake) override {
     rate_ = rate;
     channels_ = channels;
-    WAVEFORMATEX fmt{};
-    fmt.wFormatTag = WAVE_FORMAT_PCM;
-    fmt.nChannels = static_cast<WORD>(channels);
-    fmt.nSamplesPerSec = static_cast<DWORD>(rate);
-    fmt.wBitsPerSample = 16;
-    fmt.nBlockAlign = static_cast<WORD>(2 * channels);
-    fmt.nAvgBytesPerSec = fmt.nSamplesPerSec * fmt.nBlockAlign;
+    WAVEFORMATEX fmt = Pcm16Format(rate, channels);
     if (waveOutGetNumDevs() == 0 ||
         waveOutOpen(&out_, WAVE_MAPPER, &fmt, reinterpret_cast<DWORD_PTR>(wake), 0,
                     CALLBACK_EVENT) != MMSYSERR_NOERROR) {
