@@ -23,16 +23,6 @@ constexpr RECT kBottomArea{1100, 996, 1276, 1022};
 
 std::string Ansi(const char* utf8) { return wt::WideToAnsi(wt::Utf8ToWide(utf8)); }
 
-std::optional<std::string> ClassesValue(const std::string& key) {
-  char buf[1024];
-  DWORD size = sizeof buf;
-  const std::string path = "Software\\Classes\\" + key;
-  if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  return std::string(buf);
-}
-
 void DeleteClasses(std::initializer_list<const char*> keys) {
   for (const char* k : keys) RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + k).c_str());
 }
@@ -458,7 +448,7 @@ TEST_F(DesktopPlayer, FirstStartAssociatesEveryDecoderPatternAndListFiles) {
   AddPlugin(kDecoderDouble, L"decoder.dll");  // filter *.mp3;*.wav;
   Start();
   WaitStartUp(L"skin.dll");
-  wt::WaitUntil([] { return ClassesValue(".scj").has_value(); }, 5000);
+  wt::WaitUntil([] { return wt::ClassesValue(".scj").has_value(); }, 5000);
   const std::string exe = BaseAnsi() + "Sonarelle.exe";
   struct Row {
     const char* key;
@@ -472,7 +462,7 @@ TEST_F(DesktopPlayer, FirstStartAssociatesEveryDecoderPatternAndListFiles) {
       {"Sonarelle\\DefaultIcon", exe + ",0"},
       {"Sonarelle\\shell\\open\\command", "\"" + exe + "\" \"%1\""},
   };
-  for (const Row& r : rows) EXPECT_EQ(ClassesValue(r.key), r.value) << r.key;
+  for (const Row& r : rows) EXPECT_EQ(wt::ClassesValue(r.key), r.value) << r.key;
   EndPlayer();
   DeleteClasses({".mp3", ".wav", ".scj", "Sonarelle"});
 }
@@ -484,9 +474,9 @@ TEST_F(DesktopPlayer, ListFilesAreAssociatedAtEveryStartEvenWithAutoAssociationO
   AddPlugin(kDecoderDouble, L"decoder.dll");
   Start();
   WaitStartUp(L"skin.dll");
-  EXPECT_TRUE(wt::WaitUntil([] { return ClassesValue(".scj").has_value(); }, 5000));
-  EXPECT_EQ(ClassesValue(".scj"), "Sonarelle");
-  EXPECT_EQ(ClassesValue(".mp3"), std::nullopt);
+  EXPECT_TRUE(wt::WaitUntil([] { return wt::ClassesValue(".scj").has_value(); }, 5000));
+  EXPECT_EQ(wt::ClassesValue(".scj"), "Sonarelle");
+  EXPECT_EQ(wt::ClassesValue(".mp3"), std::nullopt);
   EndPlayer();
   DeleteClasses({".mp3", ".wav", ".scj", "Sonarelle"});
 }

@@ -25,16 +25,6 @@ constexpr uint64_t kMemoryLimit = 1ull << 30;  // the player's peak resident mem
 // 1,000-address history, 23 s for a 10 MB file): a fault catcher, the figure is printed.
 constexpr double kExitFaultSeconds = 8.0;
 
-std::optional<std::string> ClassesValue(const std::string& key) {
-  char buf[1024];
-  DWORD size = sizeof buf;
-  const std::string path = "Software\\Classes\\" + key;
-  if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  return std::string(buf);
-}
-
 std::string Urls(int count) {
   std::string t = "[OPEN_URL_COUNT]\r\ncount=" + std::to_string(count) + "\r\n";
   for (int i = 0; i < count; ++i)
@@ -121,9 +111,9 @@ TEST_F(HostileIni, EachRowKeepsMemoryExitAndSettingsBounded) {
              "ext_name_2=*.lnk\r\next_check_2=1\r\next_name_3=*.mp3\r\next_check_3=1\r\n");
        },
        [](auto v) {
-         EXPECT_NE(ClassesValue(".exe"), "Sonarelle") << ".exe given to the player";
-         EXPECT_NE(ClassesValue(".lnk"), "Sonarelle") << ".lnk given to the player";
-         EXPECT_EQ(ClassesValue(".mp3"), "Sonarelle") << "a decoder's type is still associated";
+         EXPECT_NE(wt::ClassesValue(".exe"), "Sonarelle") << ".exe given to the player";
+         EXPECT_NE(wt::ClassesValue(".lnk"), "Sonarelle") << ".lnk given to the player";
+         EXPECT_EQ(wt::ClassesValue(".mp3"), "Sonarelle") << "a decoder's type is still associated";
          EXPECT_EQ(v("EXT_TYPE_DATA", "ext_name_1"), "*.exe");  // the list is the user's
        }},
       {"only z_dir=1: not on top, no control icons", [] { return std::string("[DISFORM]\r\nz_dir=1\r\n"); },

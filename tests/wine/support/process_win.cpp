@@ -182,4 +182,15 @@ bool PressButton(HWND dialog, int id) {
                       reinterpret_cast<LPARAM>(button)) != 0;
 }
 
+
+std::optional<std::string> ClassesValue(const std::string& key) {
+  char buf[1024];
+  DWORD size = sizeof buf;
+  const std::string path = "Software\\Classes\\" + key;
+  if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return std::string(buf);
+}
+
 }  // namespace wt

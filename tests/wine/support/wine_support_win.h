@@ -161,6 +161,10 @@ Picture CaptureWindow(HWND window);
 Picture CaptureScreen(const RECT& area);
 bool SaveBmp24(const Picture& picture, const std::wstring& path);
 
+// ---- the registry ----
+// The default value of HKEY_CURRENT_USER\Software\Classes\<key>; none when it is not there.
+std::optional<std::string> ClassesValue(const std::string& key);
+
 // ---- Linux processes behind Wine (benchmarks) ----
 // A file of /proc/<pid>/ read through Z:\proc.
 std::string ProcFile(const std::string& pid, const char* name);
